@@ -1,0 +1,50 @@
+# Shared build helpers: warnings, sanitizers and the test registration.
+
+set(ZELBAR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow)
+
+# zelbar_library(NAME folder-of-sources LIBS ...): one library target per source
+# folder, built from every .cpp in it.
+function(zelbar_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${sources} ${headers})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${ZELBAR_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  zelbar_sanitize(${name})
+endfunction()
+
+function(zelbar_sanitize target)
+  if(ZELBAR_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# zelbar_tests(LIBS ...): one GoogleTest executable per *_test.cpp of the current
+# folder, linked against the libraries under test and registered with CTest.
+# A test file may name extra labels in a line "// labels: xvfb".
+function(zelbar_tests)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+  foreach(test_source ${tests})
+    get_filename_component(base ${test_source} NAME_WE)
+    set(target ${folder}_${base})
+    add_executable(${target} ${test_source} ${support})
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+    target_compile_options(${target} PRIVATE ${ZELBAR_WARNINGS})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock Qt6::Test)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_compile_definitions(${target} PRIVATE
+      ZELBAR_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
+      ZELBAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    zelbar_sanitize(${target})
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELBAR_TEST=1"
+      TIMEOUT 300)
+  endforeach()
+endfunction()

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up and builds Zelbar when needed, then runs the whole test suite.
+# Usage: scripts/run-tests.sh [BUILD_DIR] [extra cmake arguments...]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$top/build}
+shift || true
+"$top/scripts/setup.sh" "$build" "$@"
+# Window tests run offscreen; the few that need a real window system get the Xvfb
+# display that this run provides.
+cd "$build"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"

@@ -1,0 +1,17 @@
+#pragma once
+// ProgramFolder: the folder in which both programs keep every data file, the
+// stand-in for "the folder of the program file". It is $ZELBAR_HOME when that is
+// set; else the executable's folder when it is writable (a portable or build-tree
+// install); else $XDG_DATA_HOME/Zelbar, created on first use with the sample masks
+// copied into it. The result always ends with "/".
+#include <QString>
+
+namespace zelbar {
+
+QString ProgramFolder();
+// ProgramFolder() followed by the name.
+QString programFile(const QString &name);
+// The folder of the executables themselves (where "ZelbarDrapel" is started from).
+QString executableFolder();
+
+} // namespace zelbar

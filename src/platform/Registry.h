@@ -1,0 +1,58 @@
+#pragma once
+// Registry: the stand-in for the Windows registry. One INI-form store per user holds
+// every key: the section is the root and key path ("HKEY_LOCAL_MACHINE\SOFTWARE\
+// Zelbar\Multi Instance"), the entries are the values with their type. The store is
+// $ZELBAR_HOME/registry.ini when ZELBAR_HOME is set, else
+// $XDG_CONFIG_HOME/Zelbar/registry.ini.
+//
+// Two processes may use it at once: every read takes a shared file lock, every write
+// re-reads the store under an exclusive lock, changes the one value and replaces the
+// file atomically (temporary file, rename). A store that cannot be read reads as
+// empty; a write that fails throws ClassLibError.
+//
+// The interface follows the class library's registry object: choose the root, open
+// a key (creating it when asked), read and write values of the open key, close it.
+// Key paths take "\" as the separator; a leading "\" is the root's top.
+#include <QString>
+#include <QStringList>
+
+namespace zelbar {
+
+enum class RootKey { LocalMachine, CurrentUser, ClassesRoot };
+
+class Registry {
+public:
+    Registry();                                 // the default store
+    explicit Registry(const QString &storePath);
+
+    static QString defaultStorePath();
+
+    RootKey Root = RootKey::LocalMachine;
+
+    // Opens the key; a missing key is created when canCreate, else false is returned.
+    bool OpenKey(const QString &key, bool canCreate);
+    void CloseKey();
+    bool KeyExists(const QString &key) const;
+    bool DeleteKey(const QString &key);
+    QString CurrentPath() const { return m_current; }
+
+    bool ValueExists(const QString &name) const;
+    // Values of another type than asked, or missing ones, read as the default here;
+    // the class library raised an error in that case, which the callers only swallow.
+    QString ReadString(const QString &name, const QString &def = QString()) const;
+    int ReadInteger(const QString &name, int def = 0) const;
+    bool ReadBool(const QString &name, bool def = false) const;
+    void WriteString(const QString &name, const QString &value);
+    void WriteInteger(const QString &name, int value);
+    void WriteBool(const QString &name, bool value);
+    bool DeleteValue(const QString &name);
+    QStringList GetValueNames() const;
+
+private:
+    QString sectionFor(const QString &key) const;
+
+    QString m_store;
+    QString m_current; // section of the open key, empty when none is open
+};
+
+} // namespace zelbar
