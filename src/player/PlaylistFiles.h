@@ -1,0 +1,81 @@
+#pragma once
+// Playlist rows and playlist files.
+//
+// A playlist row is one text per song: the display name, one TAB, then the location
+// (the full path of a local file or a stream URL). The playlist window shows only the
+// part before the TAB and sorts rows by their whole text.
+//
+// Playlist files are UTF-8 text, one entry per line. Lines are read up to CR LF, LF or
+// a lone CR; a UTF-8 byte-order mark at the start of the file is dropped. M3U files are
+// written with CR LF after every line, no header and no comment lines; PLS files are
+// only read.
+//
+// Reading resolves every line of an M3U file, in order:
+//   a. a relative line joined to the playlist's folder names an existing regular file:
+//      the entry is that joined path (an absolute line is never joined, it cannot lie
+//      beside the playlist);
+//   b. else the line itself names an existing regular file: the entry is the line, made
+//      absolute against the current directory so that the row keeps naming the same
+//      file wherever the player is started from next time;
+//   c. else the line is a stream URL (IsStreamUrl): the entry is the line;
+//   d. else the line is skipped (comments, empty lines, missing files, folders, devices,
+//      unknown URL schemes, lines holding a NUL character).
+// A PLS file drops its first line whatever it holds, and of every other line resolves
+// only the text after its first "=" (the whole line when it has none). An M3U file that
+// names itself becomes an entry like any other file; reading never follows entries into
+// further playlists, so nothing loops.
+//
+// Entry tables grow with the file: there is no 9,999-entry limit on a load or a save.
+// A load holds one QString per accepted entry (about twice the bytes of its line plus a
+// small overhead) and streams the file in blocks, so memory follows the size of what is
+// accepted, not of the file, and a line costs at most two file-status look-ups.
+//
+// None of these touch a window; the playlist window and every other writer of rows
+// build on them.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class TMPEGAudio;
+
+namespace zelbar {
+
+// name, TAB, location. A TAB inside the display name would move the start of the
+// location, so it is replaced by a blank.
+QString PlaylistRow(const QString &displayName, const QString &location);
+
+// The location of a row: the text after the first TAB; a text without a TAB is its own
+// location.
+QString RowPath(const QString &row);
+
+// True when the text, in any letter case and cut before its first "//", is exactly
+// "HTTP:", "FTP:" or "UDP:" (so "http://host/x" holds, "http:/x" and "https://x" do not).
+bool IsStreamUrl(const QString &text);
+
+// Points info at the path (so afterwards it describes that file) and returns the name
+// shown for it: with an ID3v1 tag and a non-empty title "Artist - Title", an empty
+// artist shown as "No Artist"; otherwise the base name: the path less its last four
+// characters, whatever they are, then the part after the last "/".
+QString SongDisplayName(TMPEGAudio &info, const QString &path);
+
+enum class PlaylistKind { M3U, PLS };
+
+// The resolved entries of the playlist file, in line order (see above); nullopt when no
+// regular file of that name exists. Throws ClassLibError when the file cannot be opened
+// or read.
+std::optional<QStringList> ReadPlaylistEntries(const QString &path, PlaylistKind kind);
+
+// One row per entry, in order: a stream URL gives URL, TAB, URL; a file gives its
+// SongDisplayName, TAB, the entry. Reads every file through info.
+QStringList RowsForEntries(const QStringList &entries, TMPEGAudio &info);
+
+// Writes the locations of the rows, in order, one per line, as an M3U file. A location
+// that begins with the target's folder and "/" (for the root folder, with "/" alone) is
+// written without that beginning; the comparison is exact, letter case included, so a
+// folder whose name only begins the same is written in full. A location holding a line
+// break cannot be stored in a line and is left out. The file is written beside the
+// target and renamed over it only when complete, so a failed save leaves the previous
+// file as it was. Throws ClassLibError "Unable to write to <target>" on failure.
+void WriteM3U(const QString &target, const QStringList &rows);
+
+} // namespace zelbar
