@@ -6,7 +6,8 @@
 // part before the TAB and sorts rows by their whole text.
 //
 // Playlist files are UTF-8 text, one entry per line. Lines are read up to CR LF, LF or
-// a lone CR; a UTF-8 byte-order mark at the start of the file is dropped. M3U files are
+// a lone CR; a UTF-8 byte-order mark at the start of a line is dropped (editors put one
+// at the start of the file, and playlists joined end to end carry it along). M3U files are
 // written with CR LF after every line, no header and no comment lines; PLS files are
 // only read.
 //
@@ -36,9 +37,9 @@
 #include <QStringList>
 #include <optional>
 
-class TMPEGAudio;
-
 namespace zelbar {
+
+class TMPEGAudio;
 
 // name, TAB, location. A TAB inside the display name would move the start of the
 // location, so it is replaced by a blank.
@@ -55,7 +56,8 @@ bool IsStreamUrl(const QString &text);
 // Points info at the path (so afterwards it describes that file) and returns the name
 // shown for it: with an ID3v1 tag and a non-empty title "Artist - Title", an empty
 // artist shown as "No Artist"; otherwise the base name: the path less its last four
-// characters, whatever they are, then the part after the last "/".
+// characters, whatever they are, then the part after the last "/". A read failure of
+// the device comes through as the StreamReadError of TMPEGAudio.
 QString SongDisplayName(TMPEGAudio &info, const QString &path);
 
 enum class PlaylistKind { M3U, PLS };
@@ -66,7 +68,8 @@ enum class PlaylistKind { M3U, PLS };
 std::optional<QStringList> ReadPlaylistEntries(const QString &path, PlaylistKind kind);
 
 // One row per entry, in order: a stream URL gives URL, TAB, URL; a file gives its
-// SongDisplayName, TAB, the entry. Reads every file through info.
+// SongDisplayName, TAB, the entry. Reads every file through info; a StreamReadError
+// ends the call.
 QStringList RowsForEntries(const QStringList &entries, TMPEGAudio &info);
 
 // Writes the locations of the rows, in order, one per line, as an M3U file. A location
