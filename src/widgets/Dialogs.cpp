@@ -1,0 +1,328 @@
+#include "widgets/Dialogs.h"
+
+#include "platform/DialogHook.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace zelbar {
+
+namespace {
+
+// The extension that the class library would append: a value given in pattern form
+// ("*.M3U", "*.MP2;*.MP3") yields its first extension, a plain one ("msk") itself.
+QString plainExtension(const QString &defaultExt)
+{
+    QString ext = defaultExt.section(QLatin1Char(';'), 0, 0).trimmed();
+    while (ext.startsWith(QLatin1Char('*')) || ext.startsWith(QLatin1Char('.')))
+        ext.remove(0, 1);
+    if (ext.contains(QLatin1Char('*')) || ext.contains(QLatin1Char('?')))
+        return QString();
+    return ext;
+}
+
+// The file dialog of the class library's options. It is Qt's own dialog rather than
+// the desktop's, because the desktop's dialogs match the patterns case-sensitively and
+// the filters are written in capitals ("*.MP3") for files named in any case.
+class FileDialog : public QFileDialog {
+public:
+    FileDialog(QWidget *parent, const QString &title, const QString &dir, TOpenOptions options)
+        : QFileDialog(parent, title, dir), m_options(options)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+    }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        for (const QString &file : files) {
+            const QFileInfo info(file);
+            if (info.isDir())
+                break; // the dialog opens the folder
+            if ((m_options & ofPathMustExist) && !info.dir().exists()) {
+                refuse(QStringLiteral("The folder of %1 does not exist.").arg(file));
+                return;
+            }
+            if (m_options & ofNoReadOnlyReturn) {
+                const bool readOnly = info.exists() ? !info.isWritable()
+                                                    : !QFileInfo(info.absolutePath()).isWritable();
+                if (readOnly) {
+                    refuse(QStringLiteral("%1 is write-protected.").arg(file));
+                    return;
+                }
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    void refuse(const QString &text)
+    {
+        QMessageBox::warning(this, windowTitle(), text);
+    }
+
+    TOpenOptions m_options;
+};
+
+} // namespace
+
+QString convertFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns;
+        for (const QString &pattern : parts[i + 1].split(QLatin1Char(';'))) {
+            const QString trimmed = pattern.trimmed();
+            if (!trimmed.isEmpty())
+                patterns.append(trimmed);
+        }
+        if (patterns.isEmpty())
+            continue;
+        const QString description = parts[i].trimmed();
+        const QString list = patterns.join(QLatin1Char(' '));
+        filters.append(description.isEmpty() ? list
+                                             : description + QStringLiteral(" (") + list +
+                                                   QLatin1Char(')'));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+TOpenDialog::TOpenDialog(QObject *owner) : TOpenDialog(owner, false) {}
+
+TOpenDialog::TOpenDialog(QObject *owner, bool save) : QObject(owner), m_save(save) {}
+
+TSaveDialog::TSaveDialog(QObject *owner) : TOpenDialog(owner, true) {}
+
+bool TOpenDialog::accept(const QStringList &files)
+{
+    if (files.isEmpty())
+        return false;
+    m_files = (m_options & ofAllowMultiSelect) ? files : files.mid(0, 1);
+    m_fileName = m_files.first();
+    return true;
+}
+
+bool TOpenDialog::Execute(QWidget *parent)
+{
+    const bool multi = !m_save && (m_options & ofAllowMultiSelect);
+    const dialogs::Request request{m_save ? QStringLiteral("TSaveDialog")
+                                          : QStringLiteral("TOpenDialog"),
+                                   m_title, m_fileName, QVariant()};
+    if (const std::optional<QVariant> answer = dialogs::ask(request)) {
+        if (!answer->isValid())
+            return false;
+        QStringList files;
+        if (answer->typeId() == QMetaType::QStringList)
+            files = answer->toStringList();
+        else if (multi)
+            files = answer->toString().split(QLatin1Char('|'));
+        else
+            files = QStringList{answer->toString()};
+        files.removeAll(QString());
+        return accept(files);
+    }
+
+    FileDialog dialog(parent, m_title, m_initialDir, m_options);
+    dialog.setAcceptMode(m_save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (m_save)
+        dialog.setFileMode(QFileDialog::AnyFile);
+    else if (multi)
+        dialog.setFileMode(QFileDialog::ExistingFiles);
+    else if (m_options & ofFileMustExist)
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    else
+        dialog.setFileMode(QFileDialog::AnyFile);
+    if (m_save && !(m_options & ofOverwritePrompt))
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QString filters = convertFilter(m_filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilter(filters);
+        const QStringList list = dialog.nameFilters();
+        if (m_filterIndex >= 1 && m_filterIndex <= list.size())
+            dialog.selectNameFilter(list[m_filterIndex - 1]);
+    }
+    dialog.setDefaultSuffix(plainExtension(m_defaultExt));
+    if (!m_fileName.isEmpty())
+        dialog.selectFile(m_fileName);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (!filters.isEmpty()) {
+        const qsizetype chosen = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
+        if (chosen >= 0)
+            m_filterIndex = static_cast<int>(chosen) + 1;
+    }
+    return accept(dialog.selectedFiles());
+}
+
+TColorDialog::TColorDialog(QObject *owner) : QObject(owner) {}
+
+bool TColorDialog::Execute(QWidget *parent)
+{
+    const dialogs::Request request{QStringLiteral("TColorDialog"), QString(),
+                                   QString::number(m_color), QVariant()};
+    if (const std::optional<QVariant> answer = dialogs::ask(request)) {
+        if (!answer->isValid() || answer->toString().trimmed().isEmpty())
+            return false;
+        bool ok = false;
+        const TColor color = answer->toInt(&ok);
+        if (!ok)
+            return false;
+        m_color = color;
+        return true;
+    }
+
+    QColorDialog dialog(toQColor(m_color), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    m_color = fromQColor(dialog.selectedColor());
+    return true;
+}
+
+TFontDialog::TFontDialog(QObject *owner)
+    : QObject(owner), m_font(QStringLiteral("MS Sans Serif"), 8)
+{
+}
+
+void TFontDialog::take(const QString &family, int pointSize)
+{
+    if (m_minFontSize > 0 && pointSize < m_minFontSize)
+        pointSize = m_minFontSize;
+    if (m_maxFontSize > 0 && pointSize > m_maxFontSize)
+        pointSize = m_maxFontSize;
+    m_font.setFamily(family);
+    if (pointSize > 0)
+        m_font.setPointSize(pointSize);
+}
+
+bool TFontDialog::Execute(QWidget *parent)
+{
+    const dialogs::Request request{QStringLiteral("TFontDialog"), QString(),
+                                   m_font.family() + QLatin1Char(',') +
+                                       QString::number(m_font.pointSize()),
+                                   QVariant()};
+    if (const std::optional<QVariant> answer = dialogs::ask(request)) {
+        const QString text = answer->isValid() ? answer->toString().trimmed() : QString();
+        if (text.isEmpty())
+            return false;
+        const qsizetype comma = text.lastIndexOf(QLatin1Char(','));
+        QString family = text;
+        int size = m_font.pointSize();
+        if (comma >= 0) {
+            bool ok = false;
+            const int given = text.mid(comma + 1).trimmed().toInt(&ok);
+            if (ok) {
+                family = text.left(comma).trimmed();
+                size = given;
+            }
+        }
+        if (family.isEmpty())
+            return false;
+        take(family, size);
+        return true;
+    }
+
+    QFontDialog dialog(m_font, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QFont chosen = dialog.selectedFont();
+    m_font = chosen;
+    take(chosen.family(), chosen.pointSize());
+    return true;
+}
+
+namespace {
+
+struct ButtonInfo {
+    TMsgDlgBtn button;
+    const char *caption;
+    int result;
+    QMessageBox::ButtonRole role;
+};
+
+const ButtonInfo Buttons[] = {
+    {mbYes, "&Yes", mrYes, QMessageBox::YesRole},
+    {mbNo, "&No", mrNo, QMessageBox::NoRole},
+    {mbOK, "OK", mrOk, QMessageBox::AcceptRole},
+    {mbCancel, "Cancel", mrCancel, QMessageBox::RejectRole},
+    {mbAbort, "&Abort", mrAbort, QMessageBox::ActionRole},
+    {mbRetry, "&Retry", mrRetry, QMessageBox::ActionRole},
+    {mbIgnore, "&Ignore", mrIgnore, QMessageBox::ActionRole},
+    {mbAll, "&All", mrAll, QMessageBox::ActionRole},
+    {mbNoToAll, "N&o to All", mrNoToAll, QMessageBox::ActionRole},
+    {mbYesToAll, "Yes to &All", mrYesToAll, QMessageBox::ActionRole},
+};
+
+QString typeCaption(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning: return QStringLiteral("Warning");
+    case mtError: return QStringLiteral("Error");
+    case mtInformation: return QStringLiteral("Information");
+    case mtConfirmation: return QStringLiteral("Confirm");
+    case mtCustom: break;
+    }
+    return QGuiApplication::applicationDisplayName();
+}
+
+QMessageBox::Icon typeIcon(TMsgDlgType type)
+{
+    switch (type) {
+    case mtWarning: return QMessageBox::Warning;
+    case mtError: return QMessageBox::Critical;
+    case mtInformation: return QMessageBox::Information;
+    case mtConfirmation: return QMessageBox::Question;
+    case mtCustom: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+int MessageDlg(const QString &text, TMsgDlgType type, const TMsgDlgButtons &buttons)
+{
+    const QString caption = typeCaption(type);
+    const dialogs::Request request{QStringLiteral("MessageBox"), caption, text,
+                                   QVariant(static_cast<int>(mrCancel))};
+    if (const std::optional<QVariant> answer = dialogs::ask(request))
+        return answer->isValid() ? answer->toInt() : static_cast<int>(mrCancel);
+
+    QMessageBox box(typeIcon(type), caption, text, QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);
+    QHash<QAbstractButton *, int> results;
+    QHash<int, QPushButton *> made;
+    for (const ButtonInfo &info : Buttons) {
+        if (!buttons.contains(info.button))
+            continue;
+        QPushButton *button = box.addButton(QString::fromLatin1(info.caption), info.role);
+        results.insert(button, info.result);
+        made.insert(info.button, button);
+    }
+    // Enter takes Ok, else Yes, else the first button; Escape takes Cancel, else No,
+    // else Ok.
+    QPushButton *defaultButton = made.value(mbOK, made.value(mbYes));
+    for (const ButtonInfo &info : Buttons)
+        if (!defaultButton && made.contains(info.button))
+            defaultButton = made.value(info.button);
+    if (defaultButton)
+        box.setDefaultButton(defaultButton);
+    if (QPushButton *escape = made.value(mbCancel, made.value(mbNo, made.value(mbOK))))
+        box.setEscapeButton(escape);
+    box.exec();
+    return results.value(box.clickedButton(), mrCancel);
+}
+
+void ShowMessage(const QString &text)
+{
+    MessageDlg(text, mtCustom, {mbOK});
+}
+
+} // namespace zelbar
