@@ -7,9 +7,10 @@
 //
 // Playlist files are UTF-8 text, one entry per line. Lines are read up to CR LF, LF or
 // a lone CR; a UTF-8 byte-order mark at the start of a line is dropped (editors put one
-// at the start of the file, and playlists joined end to end carry it along). M3U files are
-// written with CR LF after every line, no header and no comment lines; PLS files are
-// only read.
+// at the start of the file, and playlists joined end to end carry it along). Invalid
+// UTF-8 is read with replacement characters, so such a line names no file. M3U files
+// are written with CR LF after every line, no header and no comment lines; PLS files
+// are only read.
 //
 // Reading resolves every line of an M3U file, in order:
 //   a. a relative line joined to the playlist's folder names an existing regular file:
@@ -28,8 +29,9 @@
 //
 // Entry tables grow with the file: there is no 9,999-entry limit on a load or a save.
 // A load holds one QString per accepted entry (about twice the bytes of its line plus a
-// small overhead) and streams the file in blocks, so memory follows the size of what is
-// accepted, not of the file, and a line costs at most two file-status look-ups.
+// small overhead) and streams the file in blocks, holding only the current line, so
+// memory follows what is accepted rather than the size of the file; a line costs at
+// most two file-status look-ups.
 //
 // None of these touch a window; the playlist window and every other writer of rows
 // build on them.
