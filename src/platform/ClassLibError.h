@@ -23,6 +23,8 @@ public:
     static ClassLibError invalidTime(const QString &text);
     // "Bitmap image is not valid"
     static ClassLibError invalidBitmap();
+    // "Failed to set data for '<name>'": a registry value that could not be stored
+    static ClassLibError registrySetFailed(const QString &valueName);
 
 private:
     QString m_message;

@@ -18,6 +18,8 @@
 // leaves it half written; a write that fails throws ClassLibError "Unable to write
 // to <path>" and leaves the file as it was. Lines are written with CR LF and read
 // with CR LF or LF; text is UTF-8.
+#include "IniText.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -50,11 +52,18 @@ public:
     // The integer rule on its own, shared with every other reader of profile values.
     static int parseInteger(const QString &text, int def);
 
+    // The most characters of a value that a read gives.
+    static constexpr qsizetype MaxValueLength = 1023;
+
 private:
     void save() const;
+    // Applies an edit and writes the file; when the write fails the object goes back
+    // to the lines it had, matching the file that was left as it was.
+    template <typename Edit> void change(Edit edit);
 
     QString m_path;
     std::vector<QString> m_lines; // the file's lines as they stand, without line ends
+    ini::Index m_index;           // what each of those lines is
 };
 
 } // namespace zelbar

@@ -11,7 +11,13 @@ namespace zelbar {
 QString ProgramFolder();
 // ProgramFolder() followed by the name.
 QString programFile(const QString &name);
-// The folder of the executables themselves (where "ZelbarDrapel" is started from).
+// The folder of the executables themselves (where "ZelbarDrapel" is started from),
+// ending with "/".
 QString executableFolder();
+
+// Copies the folder `from` with its sub-folders to `to`, which must not exist yet.
+// The copy is made under a temporary name beside `to` and renamed when complete, so
+// an interrupted copy is made again at the next use. False when nothing was copied.
+bool copyFolderOnce(const QString &from, const QString &to);
 
 } // namespace zelbar

@@ -1,9 +1,9 @@
 #pragma once
 // Registry: the stand-in for the Windows registry. One INI-form store per user holds
-// every key: the section is the root and key path ("HKEY_LOCAL_MACHINE\SOFTWARE\
-// Zelbar\Multi Instance"), the entries are the values with their type. The store is
-// $ZELBAR_HOME/registry.ini when ZELBAR_HOME is set, else
-// $XDG_CONFIG_HOME/Zelbar/registry.ini.
+// every key: the section is the root and key path
+// ("HKEY_LOCAL_MACHINE\SOFTWARE\Zelbar\Multi Instance"), the entries are the values
+// with their type. The store is $ZELBAR_HOME/registry.ini when ZELBAR_HOME is set,
+// else $XDG_CONFIG_HOME/Zelbar/registry.ini.
 //
 // Two processes may use it at once: every read takes a shared file lock, every write
 // re-reads the store under an exclusive lock, changes the one value and replaces the
@@ -12,7 +12,11 @@
 //
 // The interface follows the class library's registry object: choose the root, open
 // a key (creating it when asked), read and write values of the open key, close it.
-// Key paths take "\" as the separator; a leading "\" is the root's top.
+// Key paths take "\" as the separator; a leading "\" is the root's top, and a path
+// without one is taken below the open key (from the root's top when none is open).
+// Values are kept typed: text ("sz") and 32-bit integer ("dword"); a boolean is a
+// dword 0 or 1. A write that fails throws ClassLibError "Failed to set data for
+// '<name>'"; OpenKey, DeleteKey and DeleteValue return false instead.
 #include <QString>
 #include <QStringList>
 
@@ -50,6 +54,10 @@ public:
 
 private:
     QString sectionFor(const QString &key) const;
+    // The section whose values are read and written: the open key, else the root.
+    QString valueSection() const;
+    // Stores one value line; throws ClassLibError when the store cannot be written.
+    void writeValue(const QString &name, const QString &data);
 
     QString m_store;
     QString m_current; // section of the open key, empty when none is open

@@ -23,9 +23,24 @@ constexpr TColor BtnFace = SystemBase + 15, BtnShadow = SystemBase + 16,
                  Highlight = SystemBase + 13, HighlightText = SystemBase + 14,
                  InfoBk = SystemBase + 24, InfoText = SystemBase + 23,
                  GrayText = SystemBase + 17, WindowFrame = SystemBase + 6;
+constexpr TColor ScrollBar = SystemBase + 0, Background = SystemBase + 1,
+                 ActiveCaption = SystemBase + 2, InactiveCaption = SystemBase + 3,
+                 Menu = SystemBase + 4, MenuText = SystemBase + 7, CaptionText = SystemBase + 9,
+                 ActiveBorder = SystemBase + 10, InactiveBorder = SystemBase + 11,
+                 AppWorkSpace = SystemBase + 12, InactiveCaptionText = SystemBase + 19,
+                 DkShadow3D = SystemBase + 21, Light3D = SystemBase + 22,
+                 HotLight = SystemBase + 26, GradientActiveCaption = SystemBase + 27,
+                 GradientInactiveCaption = SystemBase + 28, MenuHighlight = SystemBase + 29,
+                 MenuBar = SystemBase + 30;
+constexpr TColor MoneyGreen = 0xC0DCC0, SkyBlue = 0xF0CAA6, Cream = 0xF0FBFF,
+                 MedGray = 0xA4A0A0, LtGray = 0xC0C0C0, DkGray = 0x808080;
+// "No colour" and "the control's default colour"; neither is a colour of its own.
+constexpr TColor None = 0x1FFFFFFF, Default = 0x20000000;
 } // namespace cl
 
-// The colour as pixels (system colours resolved through the palette).
+// The colour as pixels (system colours resolved through the palette). Any negative
+// value counts as a system colour, of the index in its lowest byte; an index the
+// system does not know gives black.
 QColor toQColor(TColor color);
 // A plain colour value from pixels (alpha dropped).
 TColor fromQColor(const QColor &color);

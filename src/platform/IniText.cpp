@@ -1,0 +1,300 @@
+#include "IniText.h"
+
+#include <QStringDecoder>
+
+namespace zelbar::ini {
+
+namespace {
+
+bool isAscii(const char *data, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+bool sameName(QStringView a, QStringView b)
+{
+    // Simple case folding maps one code unit to one, so names of different lengths
+    // never match; the length test keeps a long junk line from costing anything.
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A line break inside a key or value would make lines of its own on the next read.
+QString oneLine(QString text)
+{
+    for (QChar &c : text)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    return text;
+}
+
+bool isBlankLine(const QString &line)
+{
+    return trimmedBlanks(line).isEmpty();
+}
+
+void appendLine(Lines &lines, Index &index, const QString &line)
+{
+    lines.push_back(line);
+    index.push_back(classify(line));
+}
+
+void insertLine(Lines &lines, Index &index, qsizetype at, const QString &line)
+{
+    lines.insert(lines.begin() + at, line);
+    index.insert(index.begin() + at, classify(line));
+}
+
+void appendSection(Lines &lines, Index &index, const QString &section)
+{
+    if (!lines.empty() && !isBlankLine(lines.back()))
+        appendLine(lines, index, QString());
+    appendLine(lines, index, QLatin1Char('[') + oneLine(section) + QLatin1Char(']'));
+}
+
+} // namespace
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\v') ||
+           c == QLatin1Char('\f');
+}
+
+QStringView trimmedBlanks(QStringView text)
+{
+    qsizetype from = 0, to = text.size();
+    while (from < to && isBlank(text[from]))
+        ++from;
+    while (to > from && isBlank(text[to - 1]))
+        --to;
+    return text.mid(from, to - from);
+}
+
+Lines splitLines(const QByteArray &bytes)
+{
+    Lines lines;
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    qsizetype pos = 0;
+    if (size >= 3 && bytes.startsWith("\xEF\xBB\xBF"))
+        pos = 3;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    while (pos < size) {
+        qsizetype end = pos;
+        while (end < size && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        const char *line = data + pos;
+        const qsizetype length = end - pos;
+        if (isAscii(line, length)) {
+            lines.push_back(QString::fromLatin1(line, length));
+        } else {
+            utf8.resetState();
+            QString text = utf8(QByteArrayView(line, length));
+            if (utf8.hasError())
+                text = QString::fromLatin1(line, length);
+            lines.push_back(std::move(text));
+        }
+        if (end < size && data[end] == '\r' && end + 1 < size && data[end + 1] == '\n')
+            pos = end + 2;
+        else
+            pos = end + 1;
+    }
+    return lines;
+}
+
+QByteArray joinLines(const Lines &lines)
+{
+    QByteArray out;
+    qsizetype total = 0;
+    for (const QString &line : lines)
+        total += line.size() + 2;
+    out.reserve(total);
+    for (const QString &line : lines) {
+        out.append(line.toUtf8());
+        out.append("\r\n", 2);
+    }
+    return out;
+}
+
+LineInfo classify(const QString &line)
+{
+    LineInfo info;
+    const qsizetype size = line.size();
+    qsizetype start = 0;
+    while (start < size && isBlank(line[start]))
+        ++start;
+    if (start == size)
+        return info;
+    if (line[start] == QLatin1Char('[')) {
+        const qsizetype close = line.lastIndexOf(QLatin1Char(']'));
+        if (close > start) {
+            QStringView name = QStringView(line).mid(start + 1, close - start - 1);
+            const QStringView trimmed = trimmedBlanks(name);
+            info.kind = LineInfo::Section;
+            info.nameFrom = trimmed.isEmpty() ? start + 1 : trimmed.data() - line.constData();
+            info.nameLength = trimmed.size();
+            return info;
+        }
+    }
+    if (line[start] == QLatin1Char(';'))
+        return info;
+    const qsizetype eq = line.indexOf(QLatin1Char('='), start);
+    if (eq < 0)
+        return info;
+    const QStringView name = trimmedBlanks(QStringView(line).mid(start, eq - start));
+    if (name.isEmpty())
+        return info;
+    info.kind = LineInfo::Key;
+    info.nameFrom = name.data() - line.constData();
+    info.nameLength = name.size();
+    info.valueFrom = eq + 1;
+    return info;
+}
+
+Index indexLines(const Lines &lines)
+{
+    Index index;
+    index.reserve(lines.size());
+    for (const QString &line : lines)
+        index.push_back(classify(line));
+    return index;
+}
+
+QStringView nameOf(const Lines &lines, const Index &index, qsizetype line)
+{
+    const LineInfo &info = index[line];
+    return QStringView(lines[line]).mid(info.nameFrom, info.nameLength);
+}
+
+QStringView valueOf(const Lines &lines, const Index &index, qsizetype line)
+{
+    return trimmedBlanks(QStringView(lines[line]).mid(index[line].valueFrom));
+}
+
+qsizetype findSection(const Lines &lines, const Index &index, QStringView section)
+{
+    const qsizetype count = static_cast<qsizetype>(index.size());
+    for (qsizetype l = 0; l < count; ++l)
+        if (index[l].kind == LineInfo::Section && sameName(nameOf(lines, index, l), section))
+            return l;
+    return -1;
+}
+
+qsizetype sectionEnd(const Index &index, qsizetype sectionLine)
+{
+    const qsizetype count = static_cast<qsizetype>(index.size());
+    qsizetype l = sectionLine + 1;
+    while (l < count && index[l].kind != LineInfo::Section)
+        ++l;
+    return l;
+}
+
+qsizetype findKey(const Lines &lines, const Index &index, QStringView section, QStringView key)
+{
+    const qsizetype s = findSection(lines, index, section);
+    if (s < 0)
+        return -1;
+    const qsizetype end = sectionEnd(index, s);
+    for (qsizetype l = s + 1; l < end; ++l)
+        if (index[l].kind == LineInfo::Key && sameName(nameOf(lines, index, l), key))
+            return l;
+    return -1;
+}
+
+namespace {
+void addUnique(QStringList &names, QStringView name)
+{
+    for (const QString &known : names)
+        if (sameName(known, name))
+            return;
+    names.append(name.toString());
+}
+} // namespace
+
+QStringList sectionNames(const Lines &lines, const Index &index)
+{
+    QStringList names;
+    for (qsizetype l = 0; l < static_cast<qsizetype>(index.size()); ++l)
+        if (index[l].kind == LineInfo::Section)
+            addUnique(names, nameOf(lines, index, l));
+    return names;
+}
+
+QStringList keyNames(const Lines &lines, const Index &index, QStringView section)
+{
+    QStringList names;
+    const qsizetype s = findSection(lines, index, section);
+    if (s < 0)
+        return names;
+    const qsizetype end = sectionEnd(index, s);
+    for (qsizetype l = s + 1; l < end; ++l)
+        if (index[l].kind == LineInfo::Key)
+            addUnique(names, nameOf(lines, index, l));
+    return names;
+}
+
+void setValue(Lines &lines, Index &index, const QString &section, const QString &key,
+              const QString &value)
+{
+    const QString plainValue = oneLine(value);
+    const qsizetype at = findKey(lines, index, section, key);
+    if (at >= 0) {
+        const QString line = nameOf(lines, index, at).toString() + QLatin1Char('=') + plainValue;
+        lines[at] = line;
+        index[at] = classify(line);
+        return;
+    }
+    const QString line = oneLine(key) + QLatin1Char('=') + plainValue;
+    const qsizetype s = findSection(lines, index, section);
+    if (s < 0) {
+        appendSection(lines, index, section);
+        appendLine(lines, index, line);
+        return;
+    }
+    qsizetype pos = sectionEnd(index, s);
+    while (pos - 1 > s && isBlankLine(lines[pos - 1]))
+        --pos;
+    insertLine(lines, index, pos, line);
+}
+
+bool addSection(Lines &lines, Index &index, const QString &section)
+{
+    if (findSection(lines, index, section) >= 0)
+        return false;
+    appendSection(lines, index, section);
+    return true;
+}
+
+bool removeKey(Lines &lines, Index &index, QStringView section, QStringView key)
+{
+    const qsizetype s = findSection(lines, index, section);
+    if (s < 0)
+        return false;
+    bool removed = false;
+    for (qsizetype l = sectionEnd(index, s) - 1; l > s; --l) {
+        if (index[l].kind == LineInfo::Key && sameName(nameOf(lines, index, l), key)) {
+            lines.erase(lines.begin() + l);
+            index.erase(index.begin() + l);
+            removed = true;
+        }
+    }
+    return removed;
+}
+
+bool removeSection(Lines &lines, Index &index, QStringView section)
+{
+    bool removed = false;
+    for (qsizetype l = static_cast<qsizetype>(index.size()) - 1; l >= 0; --l) {
+        if (index[l].kind == LineInfo::Section && sameName(nameOf(lines, index, l), section)) {
+            const qsizetype end = sectionEnd(index, l);
+            lines.erase(lines.begin() + l, lines.begin() + end);
+            index.erase(index.begin() + l, index.begin() + end);
+            removed = true;
+        }
+    }
+    return removed;
+}
+
+} // namespace zelbar::ini

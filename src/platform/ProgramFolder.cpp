@@ -1,0 +1,104 @@
+#include "ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+namespace zelbar {
+
+namespace {
+
+QString withSlash(QString folder)
+{
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+bool isWritableFolder(const QString &folder)
+{
+    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDir source(from);
+    if (!QDir().mkpath(to))
+        return false;
+    const QFileInfoList entries =
+        source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isSymLink())
+            continue; // a link could lead anywhere; the samples are plain files
+        if (entry.isDir()) {
+            if (!copyTree(entry.filePath(), target))
+                return false;
+        } else if (!QFile::copy(entry.filePath(), target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QString executableFolder()
+{
+    QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    if (exe.isEmpty() && QCoreApplication::instance())
+        exe = QCoreApplication::applicationFilePath();
+    return withSlash(QFileInfo(exe).absolutePath());
+}
+
+bool copyFolderOnce(const QString &from, const QString &to)
+{
+    const QFileInfo target(to);
+    if (target.exists() || !QFileInfo(from).isDir())
+        return false;
+    const QString parent = target.absolutePath();
+    if (!QDir().mkpath(parent))
+        return false;
+    QTemporaryDir work(QDir(parent).filePath(target.fileName() + QStringLiteral(".part-XXXXXX")));
+    if (!work.isValid())
+        return false;
+    if (!copyTree(from, work.path()))
+        return false;
+    if (!QDir().rename(work.path(), target.absoluteFilePath()))
+        return false;
+    work.setAutoRemove(false);
+    return true;
+}
+
+QString ProgramFolder()
+{
+    const QString home = qEnvironmentVariable("ZELBAR_HOME");
+    if (!home.isEmpty()) {
+        const QString folder = QFileInfo(home).absoluteFilePath();
+        QDir().mkpath(folder);
+        return withSlash(QDir::cleanPath(folder));
+    }
+    const QString exe = executableFolder();
+    if (isWritableFolder(exe))
+        return exe;
+    const QString data =
+        withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                  QStringLiteral("/Zelbar"));
+    QDir().mkpath(data);
+    if (!QFileInfo::exists(data + QStringLiteral("Masks")))
+        copyFolderOnce(exe + QStringLiteral("Masks"), data + QStringLiteral("Masks"));
+    return data;
+}
+
+QString programFile(const QString &name)
+{
+    return ProgramFolder() + name;
+}
+
+} // namespace zelbar
