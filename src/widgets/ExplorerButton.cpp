@@ -1,0 +1,131 @@
+#include "widgets/ExplorerButton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zelbar {
+
+TExplorerButton::TExplorerButton(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_Hover);
+    resize(25, 25);
+}
+
+void TExplorerButton::setCaption(const QString &caption)
+{
+    if (caption != m_caption) {
+        m_caption = caption;
+        update();
+    }
+}
+
+void TExplorerButton::setIcon(const QPixmap &icon)
+{
+    m_icon = icon;
+    update();
+}
+
+void TExplorerButton::setFontColor(TColor color)
+{
+    if (color != m_fontColor) {
+        m_fontColor = color;
+        update();
+    }
+}
+
+void TExplorerButton::setUnselectedFontColor(TColor color)
+{
+    if (color != m_unselectedFontColor) {
+        m_unselectedFontColor = color;
+        update();
+    }
+}
+
+void TExplorerButton::setColor(TColor color)
+{
+    if (color != m_color) {
+        m_color = color;
+        update();
+    }
+}
+
+void TExplorerButton::setTransparent(bool transparent)
+{
+    if (transparent != m_transparent) {
+        m_transparent = transparent;
+        update();
+    }
+}
+
+void TExplorerButton::Click()
+{
+    if (isEnabled())
+        fire(OnClick);
+}
+
+void TExplorerButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (!m_transparent)
+        painter.fillRect(rect(), toQColor(m_color));
+    const QRect box = rect().adjusted(0, 0, -1, -1);
+    if (m_hover && isEnabled()) {
+        painter.setPen(m_pressed ? QColor(64, 64, 64) : QColor(Qt::white));
+        painter.drawLine(box.topLeft(), box.topRight());
+        painter.drawLine(box.topLeft(), box.bottomLeft());
+        painter.setPen(m_pressed ? QColor(Qt::white) : QColor(64, 64, 64));
+        painter.drawLine(box.bottomLeft(), box.bottomRight());
+        painter.drawLine(box.topRight(), box.bottomRight());
+    }
+    const QPoint shift = m_pressed ? QPoint(1, 1) : QPoint(0, 0);
+    QRect area = rect().translated(shift);
+    if (!m_icon.isNull()) {
+        if (!isEnabled())
+            painter.setOpacity(0.5);
+        const int x = m_caption.isEmpty() ? (width() - m_icon.width()) / 2 : 2;
+        painter.drawPixmap(x + shift.x(), (height() - m_icon.height()) / 2 + shift.y(), m_icon);
+        painter.setOpacity(1.0);
+        if (!m_caption.isEmpty())
+            area.setLeft(x + m_icon.width() + 2);
+    }
+    if (!m_caption.isEmpty()) {
+        painter.setFont(font());
+        painter.setPen(isEnabled() ? toQColor(CurrentFontColor()) : QColor(128, 128, 128));
+        painter.drawText(area, Qt::AlignCenter, m_caption);
+    }
+}
+
+void TExplorerButton::enterEvent(QEnterEvent *event)
+{
+    m_hover = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void TExplorerButton::leaveEvent(QEvent *event)
+{
+    m_hover = false;
+    m_pressed = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void TExplorerButton::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        update();
+    }
+}
+
+void TExplorerButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    m_pressed = false;
+    update();
+    if (rect().contains(event->position().toPoint()))
+        Click();
+}
+
+} // namespace zelbar

@@ -1,0 +1,425 @@
+#include "widgets/FnpListBox.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QUrl>
+#include <algorithm>
+
+namespace zelbar {
+
+const QString TFnpListBox::RowsMimeType = QStringLiteral("application/x-zelbar-list-rows");
+
+namespace {
+
+// Draws a row as its columns, each field clipped to its column.
+class ColumnDelegate : public QStyledItemDelegate {
+public:
+    explicit ColumnDelegate(TFnpListBox *list) : QStyledItemDelegate(list), m_list(list) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette &palette = m_list->palette();
+        if (selected)
+            painter->fillRect(option.rect, palette.color(QPalette::Highlight));
+        painter->setFont(m_list->font());
+        painter->setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const auto &columns = m_list->Columns();
+        if (columns.empty()) {
+            painter->drawText(option.rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                              TFnpListBox::ColumnText(text, 0));
+        } else {
+            int left = option.rect.left();
+            for (std::size_t column = 0; column < columns.size(); ++column) {
+                const QRect cell(left, option.rect.top(), columns[column].Width, option.rect.height());
+                painter->save();
+                painter->setClipRect(cell);
+                painter->drawText(cell.adjusted(2, 0, -2, 0),
+                                  Qt::AlignVCenter | columns[column].Alignment,
+                                  TFnpListBox::ColumnText(text, static_cast<int>(column)));
+                painter->restore();
+                left += columns[column].Width;
+            }
+        }
+        if (option.state & QStyle::State_HasFocus) {
+            painter->setPen(QPen(palette.color(QPalette::Text), 1, Qt::DotLine));
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        return {m_list->viewport()->width(), m_list->ItemHeight()};
+    }
+
+private:
+    TFnpListBox *m_list;
+};
+
+int compareRows(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+QStringList TFnpListBox::DraggedRows(const QMimeData *mime)
+{
+    QStringList rows;
+    if (!mime || !mime->hasFormat(RowsMimeType))
+        return rows;
+    QByteArray bytes = mime->data(RowsMimeType);
+    QDataStream stream(&bytes, QIODevice::ReadOnly);
+    stream >> rows;
+    if (stream.status() != QDataStream::Ok)
+        return {};
+    return rows;
+}
+
+TFnpListBox::TFnpListBox(QWidget *parent) : QListWidget(parent)
+{
+    setItemDelegate(new ColumnDelegate(this));
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setAcceptDrops(true);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    setDragEnabled(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    applyColors();
+}
+
+QString TFnpListBox::Item(int index) const
+{
+    const QListWidgetItem *row = item(index);
+    return row ? row->text() : QString();
+}
+
+void TFnpListBox::setItem(int index, const QString &text)
+{
+    if (QListWidgetItem *row = item(index))
+        row->setText(text);
+}
+
+QStringList TFnpListBox::Items() const
+{
+    QStringList rows;
+    rows.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        rows << item(i)->text();
+    return rows;
+}
+
+void TFnpListBox::setItems(const QStringList &rows)
+{
+    clear();
+    QStringList ordered = rows;
+    if (m_sorted)
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const QString &a, const QString &b) { return compareRows(a, b) < 0; });
+    addItems(ordered);
+}
+
+int TFnpListBox::sortedPlace(const QString &text) const
+{
+    // After the last row that does not sort after the new one, so equal rows keep
+    // the order in which they came.
+    int low = 0;
+    int high = count();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (compareRows(item(middle)->text(), text) <= 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+int TFnpListBox::Add(const QString &text)
+{
+    const int index = m_sorted ? sortedPlace(text) : count();
+    insertItem(index, text);
+    return index;
+}
+
+void TFnpListBox::Insert(int index, const QString &text)
+{
+    insertItem(std::clamp(index, 0, count()), text);
+}
+
+void TFnpListBox::Delete(int index)
+{
+    delete takeItem(index);
+}
+
+void TFnpListBox::Clear()
+{
+    clear();
+}
+
+void TFnpListBox::Exchange(int first, int second)
+{
+    QListWidgetItem *a = item(first);
+    QListWidgetItem *b = item(second);
+    if (!a || !b || first == second)
+        return;
+    const QString text = a->text();
+    const bool selected = a->isSelected();
+    a->setText(b->text());
+    a->setSelected(b->isSelected());
+    b->setText(text);
+    b->setSelected(selected);
+}
+
+int TFnpListBox::IndexOf(const QString &text) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (compareRows(item(i)->text(), text) == 0)
+            return i;
+    return -1;
+}
+
+bool TFnpListBox::MultiSelect() const
+{
+    return selectionMode() != QAbstractItemView::SingleSelection;
+}
+
+void TFnpListBox::setMultiSelect(bool multi)
+{
+    setSelectionMode(multi ? QAbstractItemView::ExtendedSelection
+                           : QAbstractItemView::SingleSelection);
+}
+
+bool TFnpListBox::Selected(int index) const
+{
+    const QListWidgetItem *row = item(index);
+    return row && row->isSelected();
+}
+
+void TFnpListBox::setSelected(int index, bool selected)
+{
+    if (index < 0 || index >= count())
+        return;
+    const QModelIndex model = indexFromItem(item(index));
+    if (selected) {
+        selectionModel()->setCurrentIndex(model, MultiSelect() ? QItemSelectionModel::Select
+                                                               : QItemSelectionModel::ClearAndSelect);
+    } else {
+        selectionModel()->select(model, QItemSelectionModel::Deselect);
+    }
+}
+
+int TFnpListBox::SelCount() const
+{
+    return static_cast<int>(selectionModel()->selectedRows().size());
+}
+
+void TFnpListBox::SelectAll()
+{
+    selectAll();
+}
+
+void TFnpListBox::UnselectAll()
+{
+    clearSelection();
+}
+
+void TFnpListBox::setItemIndex(int index)
+{
+    if (index < 0 || index >= count()) {
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    selectionModel()->setCurrentIndex(indexFromItem(item(index)), QItemSelectionModel::NoUpdate);
+}
+
+void TFnpListBox::setSorted(bool sorted)
+{
+    if (sorted == m_sorted)
+        return;
+    m_sorted = sorted;
+    if (!sorted || count() < 2)
+        return;
+    const QStringList rows = Items();
+    setItems(rows); // sorts; the selection goes with the old order
+}
+
+void TFnpListBox::AddColumn(int width, Qt::Alignment alignment)
+{
+    m_columns.push_back({width, alignment});
+    viewport()->update();
+}
+
+void TFnpListBox::DeleteColumn(int index)
+{
+    if (index >= 0 && index < static_cast<int>(m_columns.size()))
+        m_columns.erase(m_columns.begin() + index);
+    viewport()->update();
+}
+
+void TFnpListBox::ClearColumns()
+{
+    m_columns.clear();
+    viewport()->update();
+}
+
+QString TFnpListBox::ColumnText(const QString &row, int column)
+{
+    return row.section(QLatin1Char('\t'), column, column);
+}
+
+void TFnpListBox::setItemHeight(int pixels)
+{
+    m_itemHeight = std::max(1, pixels);
+    // The uniform size is measured again only after the delegate's hint changes.
+    doItemsLayout();
+}
+
+void TFnpListBox::setColor(TColor color)
+{
+    m_color = color;
+    applyColors();
+}
+
+void TFnpListBox::setFontColor(TColor color)
+{
+    m_fontColor = color;
+    applyColors();
+}
+
+void TFnpListBox::applyColors()
+{
+    QPalette colors = palette();
+    colors.setColor(QPalette::Base, toQColor(m_color));
+    colors.setColor(QPalette::Window, toQColor(m_color));
+    colors.setColor(QPalette::Text, toQColor(m_fontColor));
+    setPalette(colors);
+    viewport()->update();
+}
+
+void TFnpListBox::MoveSelectedTo(int target)
+{
+    target = std::clamp(target, 0, count());
+    QStringList moving;
+    int before = target;
+    for (int i = count() - 1; i >= 0; --i) {
+        if (!item(i)->isSelected())
+            continue;
+        moving.prepend(item(i)->text());
+        delete takeItem(i);
+        if (i < target)
+            --before;
+    }
+    for (int i = 0; i < moving.size(); ++i) {
+        insertItem(before + i, moving[i]);
+        item(before + i)->setSelected(true);
+    }
+    if (!moving.isEmpty())
+        selectionModel()->setCurrentIndex(indexFromItem(item(before)), QItemSelectionModel::NoUpdate);
+}
+
+void TFnpListBox::mousePressEvent(QMouseEvent *event)
+{
+    const int before = currentRow();
+    const int selectedBefore = SelCount();
+    QListWidget::mousePressEvent(event);
+    if (itemAt(event->position().toPoint()) || before != currentRow() || selectedBefore != SelCount())
+        fire(OnClick);
+}
+
+void TFnpListBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        fire(OnDblClick);
+}
+
+void TFnpListBox::keyPressEvent(QKeyEvent *event)
+{
+    const int before = currentRow();
+    const QModelIndexList selectedBefore = selectionModel()->selectedRows();
+    fire(OnKeyDown, event->key(), event->modifiers());
+    QListWidget::keyPressEvent(event);
+    if (before != currentRow() || selectedBefore != selectionModel()->selectedRows())
+        fire(OnClick);
+}
+
+void TFnpListBox::keyReleaseEvent(QKeyEvent *event)
+{
+    QListWidget::keyReleaseEvent(event);
+    if (!event->isAutoRepeat())
+        fire(OnKeyUp, event->key(), event->modifiers());
+}
+
+void TFnpListBox::startDrag(Qt::DropActions)
+{
+    QStringList rows;
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->isSelected())
+            rows << item(i)->text();
+    if (rows.isEmpty())
+        return;
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << rows;
+    auto *mime = new QMimeData;
+    mime->setData(RowsMimeType, bytes);
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+}
+
+bool TFnpListBox::acceptsDrag(const QMimeData *mime, QObject *source) const
+{
+    if (mime->hasFormat(RowsMimeType))
+        return source == this && m_rearrange;
+    return mime->hasUrls() && static_cast<bool>(OnDropFiles);
+}
+
+void TFnpListBox::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (acceptsDrag(event->mimeData(), event->source()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TFnpListBox::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (acceptsDrag(event->mimeData(), event->source()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TFnpListBox::dropEvent(QDropEvent *event)
+{
+    const QMimeData *mime = event->mimeData();
+    if (!acceptsDrag(mime, event->source())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    if (mime->hasFormat(RowsMimeType)) {
+        const QListWidgetItem *under = itemAt(event->position().toPoint());
+        MoveSelectedTo(under ? row(under) : count());
+        return;
+    }
+    QStringList paths;
+    for (const QUrl &url : mime->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    if (!paths.isEmpty())
+        fire(OnDropFiles, paths);
+}
+
+} // namespace zelbar

@@ -1,0 +1,179 @@
+#include "widgets/TransparentButton.h"
+
+#include "platform/ClassLibError.h"
+
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace zelbar {
+
+TTransparentButton::TTransparentButton(QWidget *parent) : QWidget(parent)
+{
+    resize(25, 25);
+}
+
+void TTransparentButton::setCaption(const QString &caption)
+{
+    if (caption != m_caption) {
+        m_caption = caption;
+        update();
+    }
+}
+
+void TTransparentButton::setGlyph(const QPixmap &glyph)
+{
+    m_glyph = glyph;
+    update();
+}
+
+bool TTransparentButton::LoadGlyph(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    QPixmap glyph;
+    if (!glyph.load(path))
+        throw ClassLibError::invalidBitmap();
+    setGlyph(glyph);
+    return true;
+}
+
+void TTransparentButton::setNumGlyphs(int count)
+{
+    m_numGlyphs = std::clamp(count, 1, 4);
+    update();
+}
+
+void TTransparentButton::setDown(bool down)
+{
+    if (down != m_down) {
+        m_down = down;
+        update();
+    }
+}
+
+void TTransparentButton::setFrame(TButtonFrame frame)
+{
+    if (frame != m_frame) {
+        m_frame = frame;
+        update();
+    }
+}
+
+void TTransparentButton::setFontColor(TColor color)
+{
+    if (color != m_fontColor) {
+        m_fontColor = color;
+        update();
+    }
+}
+
+void TTransparentButton::Click()
+{
+    if (isEnabled())
+        fire(OnClick);
+}
+
+QPixmap TTransparentButton::glyphImage(int index) const
+{
+    if (m_glyph.isNull())
+        return {};
+    if (index >= m_numGlyphs)
+        index = 0;
+    const int width = m_glyph.width() / m_numGlyphs;
+    return m_glyph.copy(index * width, 0, width, m_glyph.height());
+}
+
+void TTransparentButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const bool sunken = m_down || m_pressed;
+    const QRect box = rect().adjusted(0, 0, -1, -1);
+    switch (m_frame) {
+    case frNone:
+        break;
+    case frRegular:
+        painter.setPen(sunken ? QColor(64, 64, 64) : QColor(Qt::white));
+        painter.drawLine(box.topLeft(), box.topRight());
+        painter.drawLine(box.topLeft(), box.bottomLeft());
+        painter.setPen(sunken ? QColor(Qt::white) : QColor(64, 64, 64));
+        painter.drawLine(box.bottomLeft(), box.bottomRight());
+        painter.drawLine(box.topRight(), box.bottomRight());
+        break;
+    case frLight:
+        painter.setPen(sunken ? QColor(128, 128, 128) : QColor(224, 224, 224));
+        painter.drawRect(box);
+        break;
+    case frMono:
+        painter.setPen(Qt::black);
+        painter.drawRect(box);
+        break;
+    }
+
+    // Glyph order: up, disabled, pressed, down.
+    int index = 0;
+    if (!isEnabled())
+        index = 1;
+    else if (m_pressed)
+        index = 2;
+    else if (m_down)
+        index = 3;
+    const QPixmap glyph = glyphImage(index);
+    const QPoint shift = sunken ? QPoint(1, 1) : QPoint(0, 0);
+    if (!glyph.isNull()) {
+        painter.drawPixmap((width() - glyph.width()) / 2 + shift.x(),
+                           (height() - glyph.height()) / 2 + shift.y(), glyph);
+        return;
+    }
+    if (!m_caption.isEmpty()) {
+        painter.setFont(font());
+        painter.setPen(isEnabled() ? toQColor(m_fontColor) : QColor(128, 128, 128));
+        painter.drawText(rect().translated(shift), Qt::AlignCenter, m_caption);
+    }
+}
+
+void TTransparentButton::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        m_grab = mapToParent(pos);
+        update();
+    }
+    fire(OnMouseDown, event->button(), event->modifiers(), pos.x(), pos.y());
+}
+
+void TTransparentButton::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (m_movable && (event->buttons() & Qt::LeftButton)) {
+        const QPoint now = mapToParent(pos);
+        move(this->pos() + (now - m_grab));
+        m_grab = now;
+    }
+    fire(OnMouseMove, event->modifiers(), pos.x(), pos.y());
+}
+
+void TTransparentButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    const bool click = event->button() == Qt::LeftButton && m_pressed && rect().contains(pos);
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = false;
+        update();
+    }
+    // The click comes before the mouse-up event, as the class library delivers them.
+    if (click)
+        Click();
+    fire(OnMouseUp, event->button(), event->modifiers(), pos.x(), pos.y());
+}
+
+void TTransparentButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        update();
+    QWidget::changeEvent(event);
+}
+
+} // namespace zelbar
