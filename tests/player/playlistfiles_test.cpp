@@ -226,6 +226,9 @@ TEST_F(PlaylistFiles, M3ULinesResolveBesideThePlaylistThenCurrentDirThenUrl)
     touch(cwd + QStringLiteral("/Only.mp3"));
     touch(lists + QStringLiteral("/sub/b.mp3"));
     const QString elsewhere = touch(path(QStringLiteral("other/c.mp3")));
+    // The same path again below the playlist's folder: an absolute line still means
+    // the absolute file.
+    touch(lists + elsewhere);
     makeDir(lists + QStringLiteral("/Folder.mp3"));
     CurrentDir here(cwd);
 
