@@ -1,8 +1,198 @@
 #include "mpeginfo/MPEGAudio.h"
 
+#include "mpeginfo/FileFacts.h"
+#include "mpeginfo/Text.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zelbar {
 
 StreamReadError::StreamReadError() : std::runtime_error("Stream read error") {}
+
+namespace {
+
+constexpr std::size_t TitleChars = 30;
+constexpr std::size_t VolumeLabelChars = 20;
+constexpr std::size_t TagSize = 128;
+// The scan reads the start of a file in one small block, since the first header
+// usually stands there, and larger blocks after that (an ID3v2 tag in front).
+constexpr std::size_t FirstBlock = 4096;
+constexpr std::size_t NextBlock = 65536;
+constexpr std::int64_t DispatchEvery = 300;
+
+void resetRecord(TMPEGFileInfo &info)
+{
+    info = TMPEGFileInfo{};
+    info.TagMarker = "BAD";
+    info.Title = "[notag]";
+    info.Artist = "[notag]";
+    info.Album = "[notag]";
+    info.Year = "    ";
+    info.Comment = "[notag]";
+    info.Genre = 255;
+}
+
+std::string cutChars(std::string_view s, std::size_t n) { return std::string(text::leftChars(s, n)); }
+
+// The path made absolute against the current folder, with "." and ".." resolved by
+// name (as the file dialogs and playlists give paths); an empty path stays empty.
+std::string expandPath(const std::string &path)
+{
+    if (path.empty())
+        return {};
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(path, error);
+    if (error)
+        return path;
+    return full.lexically_normal().string();
+}
+
+std::uint32_t bigEndian(const unsigned char *bytes)
+{
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 |
+           std::uint32_t(bytes[2]) << 8 | std::uint32_t(bytes[3]);
+}
+
+// One open file, read only, closed when the object goes (also when a read error
+// leaves). Opened without blocking, so that a named pipe does not hang the read: its
+// size is 0, which ends the read at once.
+class InputFile {
+public:
+    explicit InputFile(const std::string &path)
+        : m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))
+    {
+    }
+    ~InputFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    InputFile(const InputFile &) = delete;
+    InputFile &operator=(const InputFile &) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    bool stat(struct stat &st) const { return ::fstat(m_fd, &st) == 0; }
+
+    // Reads exactly n bytes at the current position; a failure or a file that ends
+    // early is a read error.
+    void read(unsigned char *to, std::size_t n)
+    {
+        while (n > 0) {
+            const ssize_t got = ::read(m_fd, to, n);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                throw StreamReadError();
+            to += got;
+            n -= static_cast<std::size_t>(got);
+        }
+    }
+    // Reads exactly n bytes at an offset, without moving the current position.
+    void readAt(std::int64_t offset, unsigned char *to, std::size_t n)
+    {
+        while (n > 0) {
+            const ssize_t got = ::pread(m_fd, to, n, offset);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                throw StreamReadError();
+            to += got;
+            offset += got;
+            n -= static_cast<std::size_t>(got);
+        }
+    }
+
+private:
+    int m_fd;
+};
+
+// The blocks of the scan; bytes already in the current block are served from it.
+class ScanBuffer {
+public:
+    ScanBuffer(InputFile &file, std::int64_t size) : m_file(file), m_size(size) {}
+
+    void readFirst()
+    {
+        m_bytes.resize(static_cast<std::size_t>(std::min<std::int64_t>(m_size, FirstBlock)));
+        m_file.read(m_bytes.data(), m_bytes.size());
+    }
+    std::uint32_t firstWord() const { return bigEndian(m_bytes.data()); }
+    // The byte at a file offset; the scan asks for growing offsets only.
+    unsigned char byteAt(std::int64_t offset)
+    {
+        if (offset >= m_start + std::int64_t(m_bytes.size())) {
+            m_start += std::int64_t(m_bytes.size());
+            m_bytes.resize(static_cast<std::size_t>(std::min<std::int64_t>(m_size - m_start, NextBlock)));
+            m_file.read(m_bytes.data(), m_bytes.size());
+        }
+        return m_bytes[static_cast<std::size_t>(offset - m_start)];
+    }
+    void readAt(std::int64_t offset, unsigned char *to, std::size_t n)
+    {
+        if (offset >= m_start && offset + std::int64_t(n) <= m_start + std::int64_t(m_bytes.size()))
+            std::memcpy(to, m_bytes.data() + (offset - m_start), n);
+        else
+            m_file.readAt(offset, to, n);
+    }
+
+private:
+    InputFile &m_file;
+    std::int64_t m_size;
+    std::int64_t m_start = 0;
+    std::vector<unsigned char> m_bytes;
+};
+
+// Decodes the header one frame length after the one at headerOffset into the record
+// (which then holds its values); false when it is not valid or does not lie wholly
+// inside the file.
+bool confirmHeader(ScanBuffer &buffer, std::int64_t size, std::int64_t headerOffset,
+                   TMPEGFileInfo &info)
+{
+    if (size - headerOffset - info.FrameLength + (info.ErrorProt ? 2 : 0) <= 0)
+        return false;
+    const std::int64_t next = headerOffset + info.FrameLength;
+    if (next + 4 > size)
+        return false;
+    unsigned char bytes[4];
+    buffer.readAt(next, bytes, 4);
+    return DecodeFrameHeader(bigEndian(bytes), info);
+}
+
+// The ID3v1 tag in the last 128 bytes, or the file name as title when there is none.
+void readTag(ScanBuffer &buffer, std::int64_t size, TMPEGFileInfo &info)
+{
+    unsigned char tag[TagSize];
+    buffer.readAt(size - std::int64_t(TagSize), tag, TagSize);
+    const auto field = [&tag](std::size_t from, std::size_t length) {
+        return std::string_view(reinterpret_cast<const char *>(tag) + from, length);
+    };
+    if (field(0, 3) != "TAG") {
+        info.Title = cutChars(text::fileNamePart(info.FileName), TitleChars);
+        return;
+    }
+    info.TagMarker = text::fromLatin1(text::trimTrailing(field(0, 3)));
+    info.Title = text::fromLatin1(text::trimTrailing(field(3, 30)));
+    info.Artist = text::fromLatin1(text::trimTrailing(field(33, 30)));
+    info.Album = text::fromLatin1(text::trimTrailing(field(63, 30)));
+    const std::string_view year = field(93, 4);
+    info.Year = text::fromLatin1(year.substr(0, year.find('\0')));
+    // The comment runs over the track byte: an ID3v1.1 tag ends its comment with a zero
+    // byte and the track number, an older one fills all 30 bytes with text.
+    info.Comment = text::fromLatin1(text::trimTrailing(field(97, 30)));
+    info.Track = tag[126];
+    info.Genre = tag[127];
+}
+
+} // namespace
 
 struct TMPEGAudio::ReadResult {
     TMPEGFileInfo info;
@@ -20,37 +210,116 @@ void TMPEGAudio::SetFileName(const std::string &path)
 
 void TMPEGAudio::ReadFileInfo()
 {
+    // The read works on its own copy and publishes it at the end: a nested read started
+    // by a handler during the scan then cannot disturb this one (see the header).
     ReadResult result;
     result.fileDate = m_fileDate;
     result.headerOffset = m_headerOffset;
-    readInto(result, m_info.FileName);
-    m_info = result.info;
-    m_fileDate = result.fileDate;
-    m_headerOffset = result.headerOffset;
+    const auto publish = [this, &result] {
+        m_info = std::move(result.info);
+        m_fileDate = result.fileDate;
+        m_headerOffset = result.headerOffset;
+        FormatText(m_formatTemplate);
+    };
+    try {
+        readInto(result, m_info.FileName);
+    } catch (...) {
+        publish();
+        throw;
+    }
+    publish();
+}
+
+void TMPEGAudio::readInto(ReadResult &result, const std::string &keptPath)
+{
+    TMPEGFileInfo &info = result.info;
+    resetRecord(info);
+    info.FileName = expandPath(keptPath);
+
+    InputFile file(info.FileName);
+    struct stat st{};
+    bool exists = false;
+    if (file.isOpen())
+        exists = file.stat(st) && !S_ISDIR(st.st_mode);
+    else
+        exists = ::stat(info.FileName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    if (!exists) {
+        info.Title = cutChars("[not found: " + std::string(text::fileNamePart(keptPath)) + "]",
+                              TitleChars);
+        return;
+    }
+    result.headerOffset = 0;
+    if (!file.isOpen())
+        return;
+    const std::int64_t size = st.st_size;
+    if (size <= 5)
+        return;
+
+    ScanBuffer buffer(file, size);
+    buffer.readFirst();
+    std::uint32_t header = buffer.firstWord();
+
+    const std::int32_t age = filefacts::dosFileAge(st.st_mtime);
+    const FileDateTime date = filefacts::dateTimeFromDos(age);
+    // Files of 2 GiB or more do not fit the 32-bit length; they are read whole all the
+    // same and show the largest length.
+    const auto length = static_cast<std::int32_t>(std::min<std::int64_t>(size, INT32_MAX));
+    info.FileAge = age;
+    result.fileDate = date;
+    info.VolumeLabel = cutChars(filefacts::volumeLabelOfDevice(st.st_dev), VolumeLabelChars);
+    info.FileLength = length;
+
+    // A header counts when the header one frame length further on is valid too. One
+    // that is not confirmed does not end the scan: pictures and other binary data in
+    // an ID3v2 tag in front of the audio hold words that look like headers (about one
+    // in five thousand of compressed data such as a PNG picture), and stopping at the
+    // first of them would leave such files without facts. The scan goes on with the
+    // next byte.
+    //
+    // Most offsets fail on the sync bits alone and are not decoded: the record's state
+    // between the offsets is never seen, only the confirmed header's or the reset one.
+    std::int64_t bytesRead = 4;
+    bool confirmed = false;
+    for (;;) {
+        if ((header & 0xFFE00000u) == 0xFFE00000u && DecodeFrameHeader(header, info))
+            confirmed = confirmHeader(buffer, size, bytesRead - 4, info);
+        if (!confirmed) {
+            header = header << 8 | buffer.byteAt(bytesRead);
+            ++bytesRead;
+        }
+        if (bytesRead % DispatchEvery == 0 && ProcessPendingMessages)
+            ProcessPendingMessages();
+        if (confirmed || bytesRead >= size)
+            break;
+    }
+    result.headerOffset = static_cast<std::int32_t>(std::min<std::int64_t>(bytesRead - 4, INT32_MAX));
+
+    if (confirmed) {
+        if (size > std::int64_t(TagSize))
+            readTag(buffer, size, info);
+        return;
+    }
+    const std::string fileName = std::move(info.FileName);
+    resetRecord(info);
+    info.FileName = fileName;
+    info.FileAge = age;
+    info.FileLength = length;
+}
+
+void TMPEGAudio::ClearInfo()
+{
+    resetRecord(m_info);
     FormatText(m_formatTemplate);
 }
 
-void TMPEGAudio::readInto(ReadResult &, const std::string &) {}
-
-void TMPEGAudio::ClearInfo() { FormatText(m_formatTemplate); }
 bool TMPEGAudio::IsValid() const { return IsValidInfo(m_info); }
-std::string TMPEGAudio::GenreName() const
-{
-    return m_info.Genre < GenreCount ? std::string(GenreNames[m_info.Genre]) : "Unknown";
-}
-std::string TMPEGAudio::FormatText(const std::string &t)
-{
-    m_formatTemplate = t;
-    m_formattedText = t;
-    return m_formattedText;
-}
-std::string TMPEGAudio::FormatItem(const std::string &item) const { return item; }
 
-bool DecodeFrameHeader(std::uint32_t, TMPEGFileInfo &info) { return IsValidInfo(info); }
-std::uint16_t CalcFrameLength(std::int32_t, std::int32_t, int) { return 0; }
-bool IsValidInfo(const TMPEGFileInfo &) { return false; }
-std::string DriveVolumeLabel(const std::string &) { return {}; }
-TFormatSettings localeFormatSettings() { return {}; }
-constinit const std::array<std::string_view, GenreCount> GenreNames{};
+std::string DriveVolumeLabel(const std::string &path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    return filefacts::volumeLabelOfDevice(st.st_dev);
+}
 
 } // namespace zelbar
