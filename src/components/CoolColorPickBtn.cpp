@@ -1,13 +1,11 @@
 #include "components/CoolColorPickBtn.h"
 
-#include "platform/DialogHook.h"
+#include "widgets/Dialogs.h"
 
 #include <QApplication>
-#include <QColorDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 
 namespace zelbar {
 
@@ -35,54 +33,29 @@ void polyline(QPainter &p, TColor color, QPoint a, QPoint b, QPoint c)
     }
 }
 
-// The colour dialog's answer as a colour value: a colour, a number (a colour value)
-// or a text holding either ("#RRGGBB", decimal, or hexadecimal after "$" or "0x").
-std::optional<TColor> colourFromAnswer(const QVariant &answer)
+// The system's focus rectangle: every second pixel of the outline inverted, so that
+// it shows on any colour and drawing it twice takes it away.
+void drawFocusRect(QPainter &p, const QRect &r)
 {
-    if (!answer.isValid() || answer.isNull())
-        return std::nullopt;
-    if (answer.metaType().id() == QMetaType::QColor) {
-        const QColor c = answer.value<QColor>();
-        return c.isValid() ? std::optional<TColor>(fromQColor(c)) : std::nullopt;
-    }
-    if (answer.metaType().id() == QMetaType::QString) {
-        const QString text = answer.toString().trimmed();
-        if (text.startsWith(QLatin1Char('#'))) {
-            const QColor c = QColor::fromString(text);
-            return c.isValid() ? std::optional<TColor>(fromQColor(c)) : std::nullopt;
-        }
-        bool ok = false;
-        qlonglong v = 0;
-        if (text.startsWith(QLatin1Char('$')))
-            v = text.mid(1).toLongLong(&ok, 16);
-        else if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-            v = text.mid(2).toLongLong(&ok, 16);
-        else
-            v = text.toLongLong(&ok, 10);
-        if (!ok)
-            return std::nullopt;
-        return static_cast<TColor>(static_cast<std::uint32_t>(v));
-    }
-    bool ok = false;
-    const qlonglong v = answer.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return static_cast<TColor>(static_cast<std::uint32_t>(v));
-}
-
-// Runs the colour dialog: the dialog hook first, else the system colour picker.
-std::optional<TColor> runColourDialog(QWidget *owner)
-{
-    dialogs::Request request;
-    request.kind = QStringLiteral("TColorDialog");
-    request.title = QStringLiteral("Color");
-    request.cancel = QVariant();
-    if (const auto answer = dialogs::ask(request))
-        return colourFromAnswer(*answer);
-    const QColor chosen = QColorDialog::getColor(Qt::white, owner);
-    if (!chosen.isValid())
-        return std::nullopt;
-    return fromQColor(chosen);
+    p.save();
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setPen(QPen(Qt::white, 1));
+    QList<QPoint> dots;
+    int n = 0;
+    auto dot = [&](int x, int y) {
+        if (n++ % 2 == 0)
+            dots.append(QPoint(x, y));
+    };
+    for (int x = r.left(); x < r.right(); ++x)
+        dot(x, r.top());
+    for (int y = r.top(); y < r.bottom(); ++y)
+        dot(r.right(), y);
+    for (int x = r.right(); x > r.left(); --x)
+        dot(x, r.bottom());
+    for (int y = r.bottom(); y > r.top(); --y)
+        dot(r.left(), y);
+    p.drawPoints(dots.constData(), static_cast<int>(dots.size()));
+    p.restore();
 }
 
 } // namespace
@@ -123,8 +96,10 @@ void TCoolColorPickBtn::SetSelectedColor(TColor color)
 
 void TCoolColorPickBtn::Click()
 {
-    if (const auto chosen = runColourDialog(this)) {
-        m_selectedColor = *chosen;
+    // A fresh dialog with its defaults each time; it is not preset to the colour.
+    TColorDialog dialog(this);
+    if (dialog.Execute(this)) {
+        m_selectedColor = dialog.Color();
         repaint();
     }
 }
@@ -154,13 +129,8 @@ void TCoolColorPickBtn::paintEvent(QPaintEvent *)
     // A one-pixel black outline around the colour, both inside the swatch rectangle.
     p.fillRect(swatch, Qt::black);
     p.fillRect(swatch.adjusted(1, 1, -1, -1), toQColor(m_selectedColor));
-    if (m_active) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = swatch.adjusted(-1, -1, 1, 1);
-        option.backgroundColor = toQColor(cl::BtnFace);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
-    }
+    if (m_active)
+        drawFocusRect(p, swatch.adjusted(-1, -1, 1, 1));
 }
 
 void TCoolColorPickBtn::changeEvent(QEvent *event)
