@@ -12,7 +12,7 @@ packages=(
   libmpg123-dev mpg123
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  lame sox xvfb xauth fonts-liberation
+  lame sox twolame xvfb xauth fonts-liberation
   clang libclang-rt-14-dev
 )
 missing=()

@@ -1,5 +1,14 @@
+// Threading: the GUI thread owns TXaudioPlayer and calls post(); the engine thread
+// (m_thread, started here, joined in the destructor) runs Engine::run() and owns every
+// decoding, resampling, output and network handle, which no other thread touches.
+// m_mutex guards the command queue and nothing else; it is held only to move commands
+// in or out, never while a handle is used or an event is sent. The peak levels are
+// atomics written by the engine thread and read by anyone. Events leave through the
+// sink, which posts them to the GUI thread; there they are dropped when their input
+// generation is older than the component's (see XaudioPlayer.cpp).
 #include "engine/EngineThread.h"
 
+#include "engine/Engine.h"
 #include "engine/XaudioPlayer.h"
 
 namespace zelbar::engine {
@@ -44,12 +53,8 @@ std::deque<EngineCommand> EngineThread::take(int waitMs)
 
 void EngineThread::run()
 {
-    for (;;) {
-        for (const EngineCommand &command : take(-1)) {
-            if (command.code == TXaudioPlayer::CommandExit)
-                return;
-        }
-    }
+    Engine engine(*this);
+    engine.run();
 }
 
 } // namespace zelbar::engine

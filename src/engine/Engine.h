@@ -1,0 +1,88 @@
+#pragma once
+// Engine: the state machine that the engine thread runs. It owns the input (a
+// decoder, and for a stream its source), the sound shaper and the output, and
+// answers every command. Everything here runs on the engine thread only.
+#include "engine/Decoder.h"
+#include "engine/EngineMessages.h"
+#include "engine/Output.h"
+#include "engine/SoundShaper.h"
+#include "engine/StreamSource.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zelbar::engine {
+
+class EngineThread;
+
+class Engine
+{
+public:
+    explicit Engine(EngineThread &thread);
+    ~Engine();
+
+    // Runs until Exit.
+    void run();
+
+private:
+    struct Input {
+        QString location;
+        bool stream = false;
+        std::unique_ptr<Decoder> decoder;
+        std::unique_ptr<StreamSource> source;
+        bool ready = false;       // format known and announced
+        bool heard = false;       // some of it reached the output
+        std::uint8_t openCommand = 0; // whose refusal reports a failed open
+        std::int64_t lengthFrames = -1;
+        std::int64_t streamFrames = 0; // frames played of a stream
+        std::int64_t fedBytes = 0;     // bytes given to the decoder before it was ready
+    };
+
+    void handle(const EngineCommand &command);
+    void play(const EngineCommand &command);
+    void pause();
+    void stop();
+    void seek(int offset, int range);
+    void open(const QString &location);
+    void setOutputName(const QString &name);
+    void setOutputVolume(int balance, int pcmLevel, int masterLevel);
+    void registerModule(const QString &text);
+    void setEnvironment(const QString &name, int value);
+
+    void startStream(std::uint8_t openCommand);
+    void pumpOpening();
+    void playChunk();
+    // Gives the decoder what the source holds; false when the source is done and empty.
+    bool feedDecoder(int waitMs, std::size_t *fed = nullptr);
+    void announce();
+    void endOfStream();
+    void stopOnOutputFailure(int error);
+    bool ensureOutput(long rate);
+    void releaseLiveOutput();
+
+    void setState(int state);
+    void nack(std::uint8_t command, int error, bool ofInput);
+    void tick(bool force);
+    void sendEvent(EngineEvent::Kind kind, bool ofInput, std::initializer_list<std::int64_t> values);
+
+    bool opening() const { return m_input && m_input->stream && m_input->source && !m_input->ready; }
+
+    EngineThread &m_thread;
+    std::uint64_t m_generation = 0;
+    bool m_exit = false;
+    int m_state = 0;
+    bool m_playWhenReady = false;
+    std::unique_ptr<Input> m_input;
+    Output m_output;
+    QString m_outputName = QStringLiteral("/dev/dsound/0");
+    SoundShaper m_shaper;
+    std::optional<EqualizerTable> m_equalizer;
+    StreamTimeouts m_timeouts;
+    std::vector<std::int16_t> m_pcm;
+    std::vector<unsigned char> m_bytes;
+    std::chrono::steady_clock::time_point m_lastTick;
+};
+
+} // namespace zelbar::engine

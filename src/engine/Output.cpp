@@ -1,0 +1,106 @@
+#include "engine/Output.h"
+
+#include <out123.h>
+
+namespace zelbar::engine {
+
+namespace {
+// Sound buffered in the device: small, so that pause, seek, reset and volume changes
+// are heard quickly, yet enough to ride over a busy moment of the machine.
+constexpr double DeviceBufferSeconds = 0.08;
+
+const QString DirectSoundName = QStringLiteral("/dev/dsound/0");
+const QString WaveName = QStringLiteral("/dev/wave/0");
+} // namespace
+
+bool isKnownOutputName(const QString &outputName)
+{
+    return outputName == DirectSoundName || outputName == WaveName;
+}
+
+std::vector<OutputTarget> outputTargets(const QString &outputName)
+{
+    const QString forced = qEnvironmentVariable("ZELBAR_OUTPUT");
+    if (!forced.isEmpty()) {
+        // "MODULE" or "MODULE:DEVICE"; "wav:FILE" writes a WAV file.
+        const qsizetype colon = forced.indexOf(QLatin1Char(':'));
+        if (colon < 0)
+            return {OutputTarget{forced, QString()}};
+        return {OutputTarget{forced.left(colon), forced.mid(colon + 1)}};
+    }
+    const OutputTarget pulse{QStringLiteral("pulse"), QString()};
+    const OutputTarget alsa{QStringLiteral("alsa"), QString()};
+    if (outputName == DirectSoundName)
+        return {pulse, alsa};
+    if (outputName == WaveName)
+        return {alsa, pulse};
+    return {};
+}
+
+void Output::HandleDeleter::operator()(out123_struct *h) const
+{
+    out123_del(h); // closes the device; a WAV file gets its final header
+}
+
+Output::Output() = default;
+
+Output::~Output() = default;
+
+bool Output::open(const std::vector<OutputTarget> &targets, long rate)
+{
+    close();
+    for (const OutputTarget &target : targets) {
+        std::unique_ptr<out123_struct, HandleDeleter> handle(out123_new());
+        if (!handle)
+            return false;
+        out123_param2(handle.get(), OUT123_FLAGS, OUT123_QUIET | OUT123_KEEP_PLAYING, 0.0, nullptr);
+        out123_param2(handle.get(), OUT123_DEVICEBUFFER, 0, DeviceBufferSeconds, nullptr);
+        const QByteArray module = target.module.toLocal8Bit();
+        const QByteArray device = target.device.toLocal8Bit();
+        if (out123_open(handle.get(), module.constData(),
+                        target.device.isEmpty() ? nullptr : device.constData()) != OUT123_OK)
+            continue;
+        if (out123_start(handle.get(), rate, 2, MPG123_ENC_SIGNED_16) != OUT123_OK)
+            continue;
+        long flags = 0;
+        out123_getparam2(handle.get(), OUT123_PROPFLAGS, &flags, nullptr, nullptr);
+        m_live = (flags & OUT123_PROP_LIVE) != 0;
+        m_handle = std::move(handle);
+        m_target = target;
+        m_rate = rate;
+        return true;
+    }
+    return false;
+}
+
+bool Output::play(std::int16_t *samples, std::size_t frames)
+{
+    if (!m_handle)
+        return false;
+    const size_t bytes = frames * 2 * sizeof(std::int16_t);
+    if (bytes == 0)
+        return true;
+    return out123_play(m_handle.get(), samples, bytes) == bytes;
+}
+
+void Output::drop()
+{
+    if (m_handle)
+        out123_drop(m_handle.get());
+}
+
+void Output::drain()
+{
+    if (m_handle)
+        out123_drain(m_handle.get());
+}
+
+void Output::close()
+{
+    m_handle.reset();
+    m_rate = 0;
+    m_live = false;
+    m_target = {};
+}
+
+} // namespace zelbar::engine

@@ -1,0 +1,62 @@
+#pragma once
+// SoundShaper: turns decoded stereo frames into what the output plays: the channel
+// mode, then the balance and level gains (see TXaudioPlayer.h for the curves), then
+// the pitch (a change of speed through the libsyn123 resampler). At full level,
+// centre balance, stereo and normal pitch it hands the samples on untouched.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct syn123_struct;
+
+namespace zelbar::engine {
+
+struct ShapedSound {
+    std::int16_t *samples = nullptr; // interleaved stereo
+    std::size_t frames = 0;
+    int peakLeft = 0;  // 0..32767
+    int peakRight = 0;
+};
+
+// The gain of a PCM level 0..100 (values above count as 100, below as 0).
+double levelGain(int pcmLevel);
+// Gains of the left and right channel for a balance 0..100.
+void balanceGains(int balance, double &left, double &right);
+
+class SoundShaper
+{
+public:
+    SoundShaper();
+    ~SoundShaper();
+    SoundShaper(const SoundShaper &) = delete;
+    SoundShaper &operator=(const SoundShaper &) = delete;
+
+    void setVolume(int balance, int pcmLevel, int masterLevel);
+    void setChannels(int mode); // 0 stereo, 1 mono left, 2 mono right, 3 mono mix
+    void setPitch(int pitch);   // 10..2000, 1000 normal
+    int pitch() const { return m_pitch; }
+    // Forgets the resampler's history (after a seek or a drop).
+    void reset();
+
+    // Shapes frames of the given rate. The result points into `input` when nothing
+    // changes the sound, else into a buffer of the shaper valid until the next call.
+    ShapedSound process(std::int16_t *input, std::size_t frames, long rate);
+
+private:
+    struct HandleDeleter {
+        void operator()(syn123_struct *h) const;
+    };
+    bool setupResampler(long rate);
+
+    double m_gainLeft = 1.0, m_gainRight = 1.0;
+    int m_mode = 0;
+    int m_pitch = 1000;
+    std::unique_ptr<syn123_struct, HandleDeleter> m_resampler;
+    long m_resamplerRate = 0;
+    int m_resamplerPitch = 0;
+    std::vector<float> m_in, m_out;
+    std::vector<std::int16_t> m_shaped;
+};
+
+} // namespace zelbar::engine
