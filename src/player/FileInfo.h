@@ -1,0 +1,26 @@
+#pragma once
+// TForm5: the file-information window. It has no code of its own: the engine's
+// notifications fill it and the bar's info button shows it.
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+
+namespace zelbar {
+
+class TForm5 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm5(QWidget *parent = nullptr);
+    ~TForm5() override;
+
+    QLineEdit *PathBox;
+    // Title, artist, album, year, genre, comment.
+    QLineEdit *MaskEdit1, *MaskEdit2, *MaskEdit3, *MaskEdit4, *MaskEdit5, *MaskEdit6;
+    // Size, MPEG level and layer, bit rate, frequency, mode, length.
+    QLabel *RxLabel1, *RxLabel2, *RxLabel3, *RxLabel4, *RxLabel5, *RxLabel6;
+};
+
+inline TForm5 *Form5 = nullptr;
+
+} // namespace zelbar

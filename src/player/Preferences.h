@@ -1,0 +1,81 @@
+#pragma once
+// TForm2: the Preferences window. Its controls hold most of the player's settings
+// while it runs (LoadSettings writes them, SaveSettings reads them back), and
+// ApplyPreferences turns their state into the other windows' layout and behaviour.
+#include "RadioGroup.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace zelbar {
+
+class TCoolColorPickBtn;
+class TFontDialog;
+class TOpenDialog;
+class TSpinEdit;
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget *parent = nullptr);
+
+    QTabWidget *PageControl1;
+    QPushButton *OkBtn;
+    QPushButton *CancelBtn;
+    // "Interface"
+    TCoolColorPickBtn *CP1;
+    TCoolColorPickBtn *CP2;
+    QComboBox *BestColor;
+    QLineEdit *ColorName;
+    QPushButton *CAddBtn;
+    QPushButton *CRemoveBtn;
+    // "MP3 Engine"
+    TRadioGroup *ChannelsRadioGroup;
+    TRadioGroup *Module;
+    // "Play List"
+    QComboBox *AlignmentBox;
+    QPushButton *PlayListFont;
+    QCheckBox *DockPlayList;
+    // "Zelbar"
+    QPushButton *Registre;
+    QCheckBox *Multi;
+    QCheckBox *AutoPlay;
+    QCheckBox *AniTray;
+    QCheckBox *RandColor;
+    QRadioButton *LeftDock;
+    QRadioButton *RightDock;
+    // "Timer Shutdown"
+    TRadioGroup *ShutDownGroup;
+    TSpinEdit *STime;
+    TSpinEdit *NSongs;
+    // "Masks"
+    QCheckBox *UseMask;
+    // The hint (tool tip) of LoadBtn is the path of the mask in use; empty for none.
+    QPushButton *LoadBtn;
+    QPushButton *ClearMask;
+
+    TFontDialog *FontDialog1;
+    TOpenDialog *OpenDialog1;
+
+    void FormCreate();
+    void OkBtnClick();
+    void CancelBtnClick();
+    void PlayListFontClick();
+    void ChannelsRadioGroupClick();
+    void ModuleClick();
+    void RegistreClick();
+    void LoadBtnClick();
+    void ClearMaskClick();
+    void ApplyPreferences();
+};
+
+inline TForm2 *Form2 = nullptr;
+
+} // namespace zelbar

@@ -1,0 +1,6 @@
+#include "player/PlayerEntry.h"
+
+int main(int argc, char **argv)
+{
+    return zelbar::runPlayer(argc, argv);
+}
