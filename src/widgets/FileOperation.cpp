@@ -1,0 +1,255 @@
+#include "widgets/FileOperation.h"
+
+#include "platform/DialogHook.h"
+#include "widgets/Dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace zelbar {
+
+namespace {
+
+// Writes a copy of the source to the target through a temporary file that replaces
+// the target only once it is complete.
+bool copyOver(const QString &source, const QString &target, QString &error)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        error = in.errorString();
+        return false;
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        error = out.errorString();
+        return false;
+    }
+    char buffer[1 << 16];
+    for (;;) {
+        const qint64 read = in.read(buffer, sizeof buffer);
+        if (read < 0) {
+            error = in.errorString();
+            out.cancelWriting();
+            return false;
+        }
+        if (read == 0)
+            break;
+        if (out.write(buffer, read) != read) {
+            error = out.errorString();
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (!out.commit()) {
+        error = out.errorString();
+        return false;
+    }
+    out.setPermissions(in.permissions());
+    return true;
+}
+
+// Renames within one file system, replacing the target at once; across file systems
+// copies and removes the source only after the copy is complete.
+bool moveOver(const QString &source, const QString &target, QString &error)
+{
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+        return true;
+    if (errno != EXDEV) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (!copyOver(source, target, error))
+        return false;
+    QFile original(source);
+    if (!original.remove()) {
+        error = original.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a), second(b);
+    return second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+}
+
+} // namespace
+
+TFileOperation::TFileOperation(QObject *owner) : QObject(owner) {}
+
+int TFileOperation::ask(QWidget *parent, const QString &question, bool withAll)
+{
+    if (m_flags & fofNoConfirmation)
+        return mrYesToAll;
+    const dialogs::Request request{QStringLiteral("TFileOperation"), m_title, question,
+                                   QVariant(int(mrCancel))};
+    if (const auto answer = dialogs::ask(request)) {
+        bool ok = false;
+        const int result = answer->toInt(&ok);
+        const bool known = result == mrYes || result == mrNo || (withAll && result == mrYesToAll);
+        return ok && known ? result : int(mrCancel);
+    }
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withAll)
+        buttons |= QMessageBox::YesToAll | QMessageBox::Cancel;
+    switch (QMessageBox::question(parent, m_title, question, buttons,
+                                  withAll ? QMessageBox::Yes : QMessageBox::No)) {
+    case QMessageBox::Yes:
+        return mrYes;
+    case QMessageBox::YesToAll:
+        return mrYesToAll;
+    case QMessageBox::No:
+        return withAll ? int(mrNo) : int(mrCancel);
+    default:
+        return mrCancel;
+    }
+}
+
+void TFileOperation::report(QWidget *parent, const QString &message)
+{
+    if (m_flags & fofSilent)
+        return;
+    const dialogs::Request request{QStringLiteral("TFileOperation"), m_title, message,
+                                   QVariant(int(mrOk))};
+    if (dialogs::ask(request))
+        return;
+    QMessageBox::warning(parent, m_title, message);
+}
+
+bool TFileOperation::step(QProgressDialog *progress, int done, const QString &file)
+{
+    if (!progress)
+        return true;
+    if (!(m_flags & fofSimpleProgress))
+        progress->setLabelText(QFileInfo(file).fileName());
+    progress->setValue(done);
+    QCoreApplication::processEvents();
+    if (progress->wasCanceled()) {
+        m_aborted = true;
+        return false;
+    }
+    return true;
+}
+
+bool TFileOperation::Execute(QWidget *parent)
+{
+    m_aborted = false;
+    QStringList files;
+    for (const QString &path : m_sources) {
+        const QFileInfo info(path);
+        if (path.isEmpty() || !info.exists())
+            continue;
+        if (info.isDir() && (m_flags & fofFilesOnly))
+            continue;
+        files << info.absoluteFilePath();
+    }
+    if (files.isEmpty())
+        return false;
+    return m_operation == foDelete ? deleteFiles(parent, files) : transferFiles(parent, files);
+}
+
+bool TFileOperation::deleteFiles(QWidget *parent, const QStringList &files)
+{
+    const bool trash = m_flags & fofAllowUndo;
+    const QString what = files.size() == 1
+                             ? QStringLiteral("\"%1\"").arg(QFileInfo(files.first()).fileName())
+                             : QStringLiteral("these %1 items").arg(files.size());
+    const QString question = trash ? QStringLiteral("Are you sure you want to move %1 to the Trash?").arg(what)
+                                   : QStringLiteral("Are you sure you want to permanently delete %1?").arg(what);
+    const int answer = ask(parent, question, false);
+    if (answer != mrYes && answer != mrYesToAll) {
+        m_aborted = true;
+        return false;
+    }
+    std::unique_ptr<QProgressDialog> progress;
+    if (!(m_flags & fofSilent) && files.size() > 1) {
+        progress = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Cancel"), 0,
+                                                     int(files.size()), parent);
+        progress->setWindowTitle(m_title);
+        progress->setMinimumDuration(500);
+    }
+    bool all = true;
+    for (int i = 0; i < files.size(); ++i) {
+        if (!step(progress.get(), i, files[i]))
+            return false;
+        QFile file(files[i]);
+        const bool done = trash ? file.moveToTrash() : file.remove();
+        if (!done) {
+            all = false;
+            report(parent, QStringLiteral("Cannot delete %1: %2")
+                               .arg(QFileInfo(files[i]).fileName(), file.errorString()));
+        }
+    }
+    return all;
+}
+
+bool TFileOperation::transferFiles(QWidget *parent, const QStringList &files)
+{
+    const bool move = m_operation == foMove;
+    const QFileInfo destination(m_destination);
+    if (m_destination.isEmpty() || !destination.isDir()) {
+        report(parent, QStringLiteral("Cannot %1 files: the folder \"%2\" does not exist.")
+                           .arg(move ? QStringLiteral("move") : QStringLiteral("copy"), m_destination));
+        return false;
+    }
+    const QDir folder(destination.absoluteFilePath());
+    std::unique_ptr<QProgressDialog> progress;
+    if (!(m_flags & fofSilent) && files.size() > 1) {
+        progress = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Cancel"), 0,
+                                                     int(files.size()), parent);
+        progress->setWindowTitle(m_title);
+        progress->setMinimumDuration(500);
+    }
+    bool all = true;
+    bool replaceAll = false;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString &source = files[i];
+        if (!step(progress.get(), i, source))
+            return false;
+        const QString name = QFileInfo(source).fileName();
+        const QString target = folder.filePath(name);
+        if (sameFile(source, target))
+            continue; // onto itself: nothing to do
+        if (QFileInfo::exists(target) && !replaceAll) {
+            const int answer = ask(parent,
+                                   QStringLiteral("This folder already contains a file named \"%1\".\n\n"
+                                                  "Would you like to replace the existing file?")
+                                       .arg(name),
+                                   true);
+            if (answer == mrNo) {
+                all = false;
+                continue;
+            }
+            if (answer != mrYes && answer != mrYesToAll) {
+                m_aborted = true;
+                return false;
+            }
+            replaceAll = answer == mrYesToAll;
+        }
+        if (QFileInfo(target).isDir() || QFileInfo(source).isDir()) {
+            all = false;
+            report(parent, QStringLiteral("Cannot %1 %2: folders are not handled.")
+                               .arg(move ? QStringLiteral("move") : QStringLiteral("copy"), name));
+            continue;
+        }
+        QString error;
+        if (!(move ? moveOver(source, target, error) : copyOver(source, target, error))) {
+            all = false;
+            report(parent, QStringLiteral("Cannot %1 %2: %3")
+                               .arg(move ? QStringLiteral("move") : QStringLiteral("copy"), name, error));
+        }
+    }
+    return all;
+}
+
+} // namespace zelbar
