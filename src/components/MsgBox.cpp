@@ -451,8 +451,9 @@ void TMsgBox::positionDialog()
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect screenRect = screen ? screen->geometry() : QRect();
-    // The outer size of the box; before it is first shown the window system has told
-    // no frame yet, so this is the client size then.
+    // The outer size of the box. Its native window is made first, so that the frame is
+    // known where the window system tells it before the window is mapped.
+    m_dialog->winId();
     const QSize outer = m_dialog->frameGeometry().size();
     switch (m_appearence) {
     case apScreenCenter:
