@@ -1,9 +1,9 @@
 #include "IniFile.h"
 
+#include "AtomicFile.h"
 #include "ClassLibError.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdint>
 
@@ -173,15 +173,7 @@ int IniFile::parseInteger(const QString &text, int def)
 
 void IniFile::save() const
 {
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ClassLibError::writeFailed(m_path);
-    const QByteArray bytes = ini::joinLines(m_lines);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        throw ClassLibError::writeFailed(m_path);
-    }
-    if (!file.commit())
+    if (!replaceFileContent(m_path, ini::joinLines(m_lines)))
         throw ClassLibError::writeFailed(m_path);
 }
 

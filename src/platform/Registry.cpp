@@ -1,5 +1,6 @@
 #include "Registry.h"
 
+#include "AtomicFile.h"
 #include "ClassLibError.h"
 #include "IniText.h"
 
@@ -7,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -193,7 +193,6 @@ struct Store {
     ini::Lines lines;
     ini::Index index;
     bool readable = true; // false when a store is there but could not be read
-    bool existed = false;
 };
 
 Store load(const QString &path)
@@ -202,7 +201,6 @@ Store load(const QString &path)
     QFile file(path);
     if (!QFileInfo::exists(path))
         return store;
-    store.existed = true;
     if (!file.open(QIODevice::ReadOnly)) {
         store.readable = false;
         return store;
@@ -236,17 +234,8 @@ template <typename Edit> bool changeStore(const QString &path, Edit edit)
         return false; // never replace a store that is there but cannot be read
     if (!edit(store.lines, store.index))
         return true;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!store.existed)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray bytes = ini::joinLines(store.lines);
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // The store holds what the user handed over between players: the user's alone.
+    return replaceFileContent(path, ini::joinLines(store.lines), nullptr, 0600);
 }
 
 bool keyExistsIn(const ini::Lines &lines, const ini::Index &index, const QString &section)

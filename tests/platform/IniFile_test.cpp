@@ -1,0 +1,346 @@
+// The profile-file rules: how values read, how writes change the file, what a
+// failed write leaves behind, and how damaged files read.
+#include "TestSupport.h"
+#include "platform/ClassLibError.h"
+#include "platform/IniFile.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <csignal>
+#include <sys/resource.h>
+
+using zelbar::ClassLibError;
+using zelbar::IniFile;
+
+namespace {
+
+struct IniTest : ::testing::Test {
+    QTemporaryDir dir;
+    QString write(const QByteArray &bytes, const QString &name = QStringLiteral("test.ini"))
+    {
+        return fixtures::writeFile(dir.path(), name, bytes);
+    }
+    QStringList entries() const
+    {
+        QStringList names =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        names.sort();
+        return names;
+    }
+};
+
+struct IntegerCase {
+    const char *value;
+    int expected; // with the default 32896
+};
+
+const IntegerCase IntegerCases[] = {
+    {"$0000FF", 255},
+    {"$ff", 255},
+    {"0x0000FF", 255},
+    {"0X0000FF", 255},
+    {"  $10", 16},           // blanks before a hexadecimal number
+    {"$FFFFFFFF", -1},       // eight digits are a 32-bit pattern
+    {"$80000000", INT_MIN},
+    {"$123456789", 32896},   // nine digits
+    {"$", 32896},
+    {"0x", 32896},           // two characters are no hexadecimal number
+    {"0x1G", 32896},
+    {"-$FF", 32896},         // no sign before a hexadecimal number
+    {"+$FF", 32896},
+    {"-0x10", 32896},
+    {"12abc", 32896},
+    {"1 2", 32896},
+    {"", 32896},
+    {"-", 32896},
+    {"+", 32896},
+    {"42", 42},
+    {"+5", 5},
+    {"-17", -17},
+    {"0012", 12},
+    {"2147483647", INT_MAX},
+    {"-2147483648", INT_MIN},
+    {"2147483648", 32896},
+    {"-2147483649", 32896},
+    {"99999999999999999999999", 32896},
+    {"\xd9\xa3", 32896},     // an Arabic-Indic digit is no decimal digit here
+};
+
+TEST_F(IniTest, IntegersReadByTheProfileRule)
+{
+    for (const IntegerCase &c : IntegerCases) {
+        const QString path = write(QByteArray("[Zelbar Mask]\r\nBackColor=") + c.value + "\r\n");
+        const IniFile ini(path);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Zelbar Mask"), QStringLiteral("BackColor"), 32896),
+                  c.expected)
+            << "value \"" << c.value << "\"";
+        EXPECT_EQ(IniFile::parseInteger(QString::fromUtf8(c.value), 32896), c.expected)
+            << "value \"" << c.value << "\"";
+    }
+}
+
+TEST_F(IniTest, BlanksAroundAValueAreRemovedBeforeItIsRead)
+{
+    const QString path = write("[S]\r\nNum=   -12  \t\r\nAuthor=  Dorin Kasvel  \r\nEmpty=   \r\n");
+    const IniFile ini(path);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("Num"), 0), -12);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("Author"), QString()),
+              QStringLiteral("Dorin Kasvel"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("Empty"), QStringLiteral("x")),
+              QString());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("S"), QStringLiteral("Empty"), 7), 7);
+}
+
+TEST_F(IniTest, BooleansAreIntegersWhereAnythingButZeroIsTrue)
+{
+    struct Case {
+        const char *value;
+        bool def;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"1", false, true},   {"0", true, false},  {"2", false, true},  {"-1", false, true},
+        {"$0", true, false},  {"yes", true, true}, {"yes", false, false}, {"", true, true},
+        {"true", false, false},
+    };
+    for (const Case &c : cases) {
+        const IniFile ini(write(QByteArray("[S]\r\nB=") + c.value + "\r\n"));
+        EXPECT_EQ(ini.ReadBool(QStringLiteral("S"), QStringLiteral("B"), c.def), c.expected)
+            << "value \"" << c.value << "\" default " << c.def;
+    }
+}
+
+TEST_F(IniTest, NamesMatchInAnyCaseAndTheFirstMatchWins)
+{
+    const QString path = write("Loose=outside any section\r\n"
+                               "[setting]\r\n"
+                               "; Key=commented out\r\n"
+                               "loop=1\r\n"
+                               "LOOP=0\r\n"
+                               "Path1 = first = with equals\r\n"
+                               "[SETTING]\r\n"
+                               "Loop=0\r\n"
+                               "Only=in the second section of that name\r\n"
+                               "[Other]\r\n"
+                               "Loop=0\r\n");
+    const IniFile ini(path);
+    const QString s = QStringLiteral("Setting");
+    EXPECT_EQ(ini.ReadString(s, QStringLiteral("Loop"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(ini.ReadString(s, QStringLiteral("path1"), QString()), QStringLiteral("first = with equals"));
+    EXPECT_EQ(ini.ReadString(s, QStringLiteral("Key"), QStringLiteral("def")), QStringLiteral("def"));
+    EXPECT_EQ(ini.ReadString(s, QStringLiteral("Only"), QStringLiteral("def")), QStringLiteral("def"));
+    EXPECT_EQ(ini.ReadString(s, QStringLiteral("Loose"), QStringLiteral("def")), QStringLiteral("def"));
+    EXPECT_TRUE(ini.SectionExists(QStringLiteral("sEtTiNg")));
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("Missing")));
+    EXPECT_TRUE(ini.ValueExists(QStringLiteral("OTHER"), QStringLiteral("loop")));
+    EXPECT_EQ(ini.ReadSection(s), (QStringList{QStringLiteral("loop"), QStringLiteral("Path1")}));
+    EXPECT_EQ(ini.ReadSections(), (QStringList{QStringLiteral("setting"), QStringLiteral("Other")}));
+}
+
+TEST_F(IniTest, AtMost1023CharactersOfAValueAreRead)
+{
+    const QByteArray longValue(1500, 'x');
+    const QByteArray exact(1023, 'y');
+    // A character outside the basic plane must not be cut in half at the limit.
+    QByteArray pair(1022, 'z');
+    pair += "\xF0\x9F\x8E\xB5"; // one character in two code units
+    const IniFile ini(write("[S]\r\nLong=" + longValue + "\r\nExact=  " + exact + "  \r\nPair=" + pair + "\r\n"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("Long"), QString()),
+              QString(1023, QLatin1Char('x')));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("Exact"), QString()),
+              QString::fromLatin1(exact));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("Pair"), QString()),
+              QString(1022, QLatin1Char('z')));
+}
+
+TEST_F(IniTest, WritesKeepKeyOrderUnwrittenKeysAndOtherLines)
+{
+    const QString path = write("; written by hand\r\n"
+                               "[Setting]\r\n"
+                               "BackMask=0\r\n"
+                               "  MaskUsed = old.msk\r\n"
+                               "garbage line without equals\r\n"
+                               "ListWidth=200\r\n"
+                               "\r\n"
+                               "[This Program]\r\n"
+                               "By=someone\r\n");
+    IniFile ini(path);
+    ini.WriteString(QStringLiteral("setting"), QStringLiteral("maskused"), QStringLiteral("new.msk"));
+    ini.WriteInteger(QStringLiteral("Setting"), QStringLiteral("Color1"), -5);
+    ini.WriteBool(QStringLiteral("Setting"), QStringLiteral("BackMask"), true);
+    ini.WriteBool(QStringLiteral("Setting"), QStringLiteral("Loop"), false);
+    ini.WriteString(QStringLiteral("Equalizer"), QStringLiteral("Enabled"), QStringLiteral("1"));
+    EXPECT_EQ(fixtures::readFile(path), QByteArray("; written by hand\r\n"
+                                                   "[Setting]\r\n"
+                                                   "BackMask=1\r\n"
+                                                   "MaskUsed=new.msk\r\n"
+                                                   "garbage line without equals\r\n"
+                                                   "ListWidth=200\r\n"
+                                                   "Color1=-5\r\n"
+                                                   "Loop=0\r\n"
+                                                   "\r\n"
+                                                   "[This Program]\r\n"
+                                                   "By=someone\r\n"
+                                                   "\r\n"
+                                                   "[Equalizer]\r\n"
+                                                   "Enabled=1\r\n"));
+    // What the object holds is what the file holds.
+    const IniFile again(path);
+    EXPECT_EQ(again.ReadSection(QStringLiteral("Setting")), ini.ReadSection(QStringLiteral("Setting")));
+    EXPECT_EQ(again.ReadInteger(QStringLiteral("Setting"), QStringLiteral("Color1"), 0), -5);
+}
+
+TEST_F(IniTest, KeysStayInFirstWrittenOrderOnEveryRewrite)
+{
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("Zelbar.cfg"));
+    const QStringList order{QStringLiteral("BackMask"), QStringLiteral("MaskUsed"),
+                            QStringLiteral("Color1"), QStringLiteral("Alignment")};
+    for (int run = 0; run < 3; ++run) {
+        IniFile ini(path); // a new object per save, as each exit makes one
+        for (int i = order.size() - 1; i >= 0; --i) // a save in the other order
+            ini.WriteInteger(QStringLiteral("Setting"), order[run == 0 ? 3 - i : i], run * 10 + i);
+    }
+    const IniFile ini(path);
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("Setting")), order);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Setting"), QStringLiteral("Color1"), -1), 22);
+}
+
+TEST_F(IniTest, DeletingKeysAndSections)
+{
+    const QString path = write("[A]\r\nx=1\r\ny=2\r\nX=3\r\n[B]\r\nz=1\r\n[a]\r\nw=1\r\n");
+    IniFile ini(path);
+    ini.DeleteKey(QStringLiteral("A"), QStringLiteral("x"));
+    EXPECT_FALSE(ini.ValueExists(QStringLiteral("A"), QStringLiteral("x")));
+    EXPECT_EQ(ini.ReadSection(QStringLiteral("A")), QStringList{QStringLiteral("y")});
+    ini.EraseSection(QStringLiteral("a"));
+    EXPECT_EQ(ini.ReadSections(), QStringList{QStringLiteral("B")});
+    EXPECT_EQ(fixtures::readFile(path), QByteArray("[B]\r\nz=1\r\n"));
+}
+
+TEST_F(IniTest, LineBreaksInAWrittenValueCannotMakeLinesOfTheirOwn)
+{
+    const QString path = write("[S]\r\n");
+    IniFile ini(path);
+    ini.WriteString(QStringLiteral("S"), QStringLiteral("Path1"), QStringLiteral("/a\r\n[Evil]\nK=v"));
+    const IniFile again(path);
+    EXPECT_FALSE(again.SectionExists(QStringLiteral("Evil")));
+    EXPECT_EQ(again.ReadString(QStringLiteral("S"), QStringLiteral("Path1"), QString()),
+              QStringLiteral("/a  [Evil] K=v"));
+}
+
+TEST_F(IniTest, TextIsUtf8AndLatin1LinesStillRead)
+{
+    const QString path = write("[S]\r\nUtf=K\xc3\xa4svel\r\nAnsi=K\xe4svel\r\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("Utf"), QString()), QStringLiteral(u"Käsvel"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("Ansi"), QString()), QStringLiteral(u"Käsvel"));
+    ini.WriteString(QStringLiteral("S"), QStringLiteral("New"), QStringLiteral(u"Tõnu"));
+    EXPECT_TRUE(fixtures::readFile(path).contains("New=T\xc3\xb5nu\r\n"));
+}
+
+// Lifts a file size limit for the process when it goes.
+struct FileSizeLimit {
+    rlimit old{};
+    void (*oldHandler)(int) = nullptr;
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old);
+        oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit now = old;
+        now.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &now);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+};
+
+TEST_F(IniTest, AFailedWriteRaisesUnableToWriteAndLeavesTheFileAsItWas)
+{
+    // Both failures hold for root too: a folder that is a regular file, and a disk
+    // that fills up in the middle of the write (a file size limit).
+    const QByteArray original = "[Setting]\r\nBackMask=0\r\nMaskUsed=keep.msk\r\n";
+    const QString cfg = write(original, QStringLiteral("Zelbar.cfg"));
+    write("not a folder", QStringLiteral("plain"));
+    const QString underFile = QDir(dir.path()).filePath(QStringLiteral("plain/Zelbar.cfg"));
+
+    struct Case {
+        const char *what;
+        QString path;
+        rlim_t sizeLimit; // 0: none
+    };
+    const Case cases[] = {
+        {"parent is a regular file", underFile, 0},
+        {"disk full", cfg, 60},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        IniFile ini(c.path);
+        const QString before = ini.ReadString(QStringLiteral("Setting"), QStringLiteral("MaskUsed"), QString());
+        try {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (c.sizeLimit)
+                limit = std::make_unique<FileSizeLimit>(c.sizeLimit);
+            ini.WriteString(QStringLiteral("Setting"), QStringLiteral("MaskUsed"),
+                            QStringLiteral("a value long enough to pass the size limit.msk"));
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const ClassLibError &error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Unable to write to ") + c.path);
+        }
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Setting"), QStringLiteral("MaskUsed"), QString()), before);
+    }
+    EXPECT_EQ(fixtures::readFile(cfg), original);
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("Zelbar.cfg"), QStringLiteral("plain")}));
+}
+
+TEST_F(IniTest, DamagedFilesReadWhatCanBeRead)
+{
+    const QByteArray junk("\x00\x01\xff\xfe[\x00]=\x00\x9b\x1b[0m\x00", 15);
+    const QByteArray hugeLine(10 * 1024 * 1024, 'j');
+    struct Case {
+        const char *what;
+        QByteArray bytes;
+        QString expected; // of [Setting] Loop, "def" when it cannot be found
+    };
+    const Case cases[] = {
+        {"binary junk and NUL bytes around the section", junk + "\r\n[Setting]\r\n" + junk + "\r\nLoop=1\r\n" + junk, QStringLiteral("1")},
+        {"a 10 MB line before the section", hugeLine + "\r\n[Setting]\r\nLoop=1\r\n", QStringLiteral("1")},
+        {"a 10 MB key name", hugeLine + "=x\r\n[Setting]\r\nLoop=1\r\n", QStringLiteral("1")},
+        {"a 10 MB value", "[Setting]\r\nLoop=1" + hugeLine + "\r\n", QStringLiteral("1") + QString(1022, QLatin1Char('j'))},
+        {"no sections", "Loop=1\r\nListWidth=4\r\n", QStringLiteral("def")},
+        {"CR-only line ends", "[Other]\rLoop=0\r[Setting]\rAlignment=1\rLoop=1\r", QStringLiteral("1")},
+        {"LF-only line ends", "[Setting]\nLoop=1\n", QStringLiteral("1")},
+        {"a section line without its bracket", "[Setting\r\nLoop=0\r\n[Setting]\r\nLoop=1", QStringLiteral("1")},
+        {"a byte order mark", "\xEF\xBB\xBF[Setting]\r\nLoop=1\r\n", QStringLiteral("1")},
+        {"empty file", "", QStringLiteral("def")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = write(c.bytes);
+        IniFile ini(path);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("Setting"), QStringLiteral("Loop"), QStringLiteral("def")), c.expected);
+        ini.WriteInteger(QStringLiteral("Setting"), QStringLiteral("ListWidth"), 360);
+        const IniFile again(path);
+        EXPECT_EQ(again.ReadInteger(QStringLiteral("Setting"), QStringLiteral("ListWidth"), 0), 360);
+        EXPECT_EQ(again.ReadString(QStringLiteral("Setting"), QStringLiteral("Loop"), QStringLiteral("def")), c.expected);
+    }
+}
+
+TEST_F(IniTest, MissingOrUnreadableFilesReadAsEmpty)
+{
+    const IniFile missing(QDir(dir.path()).filePath(QStringLiteral("none.cfg")));
+    EXPECT_EQ(missing.ReadInteger(QStringLiteral("Setting"), QStringLiteral("ListWidth"), 360), 360);
+    EXPECT_TRUE(missing.ReadSections().isEmpty());
+    const IniFile folder(dir.path());
+    EXPECT_EQ(folder.ReadString(QStringLiteral("Setting"), QStringLiteral("Path1"), QStringLiteral("d")),
+              QStringLiteral("d"));
+}
+
+} // namespace

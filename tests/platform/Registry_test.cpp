@@ -1,0 +1,224 @@
+// The registry store: typed values, keys and paths, two processes at once, and
+// stores that are damaged or cannot be read.
+#include "TestSupport.h"
+#include "platform/ClassLibError.h"
+#include "platform/Registry.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using zelbar::ClassLibError;
+using zelbar::Registry;
+using zelbar::RootKey;
+
+namespace {
+
+struct RegistryTest : ::testing::Test {
+    QTemporaryDir dir;
+    QString store = QDir(dir.path()).filePath(QStringLiteral("registry.ini"));
+};
+
+TEST_F(RegistryTest, TextValuesRoundTripExactly)
+{
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("a b"),
+        QStringLiteral("  blanks at both ends  "),
+        QStringLiteral("%41 is not A; a=b [x] @"),
+        QStringLiteral("two\r\nlines\tand a tab"),
+        QStringLiteral(u"Käsvel – ♫"),
+        QString(5000, QLatin1Char('x')), // longer than a profile read gives
+    };
+    Registry writer(store);
+    ASSERT_TRUE(writer.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\"), true));
+    for (const QString &text : texts) {
+        writer.WriteString(QStringLiteral("Zelbar Param"), text);
+        Registry reader(store);
+        ASSERT_TRUE(reader.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar"), false));
+        EXPECT_EQ(reader.ReadString(QStringLiteral("Zelbar Param"), QStringLiteral("default")), text);
+        EXPECT_EQ(reader.GetValueNames(), QStringList{QStringLiteral("Zelbar Param")});
+    }
+}
+
+TEST_F(RegistryTest, IntegerAndBooleanValuesRoundTripAndTypesAreKeptApart)
+{
+    Registry reg(store);
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\Multi Instance"), true));
+    for (const int value : {0, 1, -1, 255, INT_MIN, INT_MAX}) {
+        reg.WriteInteger(QStringLiteral("Number"), value);
+        EXPECT_EQ(Registry(store).OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\Multi Instance"), false), true);
+        Registry reader(store);
+        reader.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\Multi Instance"), false);
+        EXPECT_EQ(reader.ReadInteger(QStringLiteral("Number"), 12345), value);
+    }
+    reg.WriteBool(QStringLiteral("Allow"), true);
+    EXPECT_TRUE(reg.ReadBool(QStringLiteral("Allow"), false));
+    reg.WriteBool(QStringLiteral("Allow"), false);
+    EXPECT_FALSE(reg.ReadBool(QStringLiteral("Allow"), true));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Allow"), 9), 0);
+
+    reg.WriteString(QStringLiteral("Text"), QStringLiteral("1"));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Text"), 7), 7);    // text is no integer
+    EXPECT_TRUE(reg.ReadBool(QStringLiteral("Text"), true));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Number"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Missing"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Missing"), -4), -4);
+}
+
+TEST_F(RegistryTest, ValueNamesOfAnyFormStayApart)
+{
+    const QString names[] = {QString(), QStringLiteral("@"), QStringLiteral("a=b"),
+                             QStringLiteral("[x]"), QStringLiteral(";c"), QStringLiteral(" lead"),
+                             QStringLiteral("100%")};
+    Registry reg(store);
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("Software\\Names"), true));
+    for (int i = 0; i < static_cast<int>(std::size(names)); ++i)
+        reg.WriteInteger(names[i], i);
+    Registry reader(store);
+    ASSERT_TRUE(reader.OpenKey(QStringLiteral("Software\\Names"), false));
+    QStringList expected;
+    for (int i = 0; i < static_cast<int>(std::size(names)); ++i) {
+        EXPECT_EQ(reader.ReadInteger(names[i], -1), i) << names[i].toStdString();
+        expected.append(names[i]);
+    }
+    EXPECT_EQ(reader.GetValueNames(), expected);
+    EXPECT_TRUE(reader.DeleteValue(QStringLiteral("a=b")));
+    EXPECT_FALSE(reader.ValueExists(QStringLiteral("a=b")));
+    EXPECT_FALSE(reader.DeleteValue(QStringLiteral("a=b")));
+    EXPECT_TRUE(reader.ValueExists(QStringLiteral("[x]")));
+}
+
+TEST_F(RegistryTest, KeysOpenByAbsoluteAndRelativePathsInAnyCase)
+{
+    Registry reg(store);
+    EXPECT_FALSE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\Multi Instance"), false));
+    EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\SOFTWARE\\Zelbar")));
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\Multi Instance"), true));
+    EXPECT_EQ(reg.CurrentPath(), QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Zelbar\\Multi Instance"));
+    reg.WriteBool(QStringLiteral("Allow"), false);
+    reg.CloseKey();
+
+    Registry other(store);
+    EXPECT_TRUE(other.KeyExists(QStringLiteral("\\software\\zelbar"))); // a parent exists with its child
+    ASSERT_TRUE(other.OpenKey(QStringLiteral("\\software\\zelbar\\"), false));
+    ASSERT_TRUE(other.OpenKey(QStringLiteral("MULTI INSTANCE"), false)); // below the open key
+    EXPECT_TRUE(other.ValueExists(QStringLiteral("allow")));
+
+    // The roots are stores of their own.
+    Registry user(store);
+    user.Root = RootKey::CurrentUser;
+    EXPECT_FALSE(user.KeyExists(QStringLiteral("\\SOFTWARE\\Zelbar")));
+    user.Root = RootKey::ClassesRoot;
+    ASSERT_TRUE(user.OpenKey(QStringLiteral(".mp3"), true));
+    user.WriteString(QString(), QStringLiteral("Zelbar Sound File"));
+    EXPECT_EQ(user.CurrentPath(), QStringLiteral("HKEY_CLASSES_ROOT\\.mp3"));
+
+    EXPECT_TRUE(reg.DeleteKey(QStringLiteral("\\SOFTWARE\\Zelbar")));
+    EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\SOFTWARE\\Zelbar\\Multi Instance")));
+    EXPECT_FALSE(reg.DeleteKey(QStringLiteral("\\SOFTWARE\\Zelbar")));
+    user.CloseKey();
+    EXPECT_TRUE(user.KeyExists(QStringLiteral("\\.MP3")));
+}
+
+// Each process writes its own values, one write at a time, while the other does the
+// same: a write that read the store before the other's rename would drop the other's
+// value.
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceBothKeepTheirValues)
+{
+    constexpr int Writes = 60;
+    auto writeMany = [&](const QString &prefix) {
+        Registry reg(store);
+        if (!reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar"), true))
+            return false;
+        for (int i = 0; i < Writes; ++i)
+            reg.WriteInteger(prefix + QString::number(i), i);
+        return true;
+    };
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char go = 0;
+        close(ready[1]);
+        if (read(ready[0], &go, 1) != 1)
+            _exit(3);
+        bool ok = false;
+        try {
+            ok = writeMany(QStringLiteral("child"));
+        } catch (...) {
+        }
+        _exit(ok ? 0 : 1);
+    }
+    close(ready[0]);
+    ASSERT_EQ(write(ready[1], "g", 1), 1); // both start together
+    close(ready[1]);
+    EXPECT_TRUE(writeMany(QStringLiteral("parent")));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    Registry reader(store);
+    ASSERT_TRUE(reader.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar"), false));
+    EXPECT_EQ(reader.GetValueNames().size(), 2 * Writes);
+    for (int i = 0; i < Writes; ++i) {
+        EXPECT_EQ(reader.ReadInteger(QStringLiteral("child") + QString::number(i), -1), i);
+        EXPECT_EQ(reader.ReadInteger(QStringLiteral("parent") + QString::number(i), -1), i);
+    }
+}
+
+TEST_F(RegistryTest, ADamagedStoreReadsEmptyAndStillTakesWrites)
+{
+    const QByteArray junk("\x00\xff\x13[HKEY_\x00=\x01\xfe\r\n\x7f\x80garbage=dword:zz\r\n", 34);
+    fixtures::writeFile(dir.path(), QStringLiteral("registry.ini"), junk);
+    Registry reg(store);
+    EXPECT_FALSE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\Multi Instance"), false));
+    EXPECT_FALSE(reg.ReadBool(QStringLiteral("Allow"), false));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("garbage"), 5), 5);
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\Multi Instance"), true));
+    reg.WriteBool(QStringLiteral("Allow"), true);
+    Registry reader(store);
+    ASSERT_TRUE(reader.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\Multi Instance"), false));
+    EXPECT_TRUE(reader.ReadBool(QStringLiteral("Allow"), false));
+}
+
+TEST_F(RegistryTest, AnUnreadableStoreReadsEmptyAndIsNeverReplaced)
+{
+    // A folder where the store should be: no process, root included, can read it
+    // as a file or rename a file over it.
+    ASSERT_TRUE(QDir().mkpath(store));
+    fixtures::writeFile(store, QStringLiteral("inside"), "kept");
+    Registry reg(store);
+    EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\SOFTWARE")));
+    EXPECT_FALSE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar"), true));
+    try {
+        reg.WriteString(QStringLiteral("Zelbar Param"), QStringLiteral("a b"));
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const ClassLibError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Failed to set data for 'Zelbar Param'"));
+    }
+    EXPECT_EQ(fixtures::readFile(QDir(store).filePath(QStringLiteral("inside"))), QByteArray("kept"));
+}
+
+TEST(RegistryPlace, DefaultStoreFollowsZelbarHomeElseTheConfigFolder)
+{
+    {
+        const ScopedEnv home("ZELBAR_HOME", "/some/home");
+        EXPECT_EQ(Registry::defaultStorePath(), QStringLiteral("/some/home/registry.ini"));
+    }
+    const ScopedEnv noHome("ZELBAR_HOME", QByteArray());
+    QTemporaryDir xdg;
+    const ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(xdg.path()));
+    EXPECT_EQ(Registry::defaultStorePath(), xdg.path() + QStringLiteral("/Zelbar/registry.ini"));
+    Registry reg;
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar"), true));
+    EXPECT_TRUE(QFile::exists(xdg.path() + QStringLiteral("/Zelbar/registry.ini")));
+}
+
+} // namespace
