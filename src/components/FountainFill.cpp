@@ -1,0 +1,149 @@
+#include "components/FountainFill.h"
+
+#include <QContextMenuEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace zelbar {
+
+TFountainFill::TFountainFill(QWidget *parent) : QWidget(parent)
+{
+    resize(50, 50);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
+}
+
+TFountainFill::~TFountainFill() = default;
+
+void TFountainFill::changed(bool dropPalette)
+{
+    if (dropPalette)
+        FreePalette();
+    repaint();
+}
+
+void TFountainFill::SetFromColor(TColor value)
+{
+    if (value == m_fromColor)
+        return;
+    m_fromColor = value;
+    changed(true);
+}
+
+void TFountainFill::SetSteps(int value)
+{
+    value = std::clamp(value, 1, 255);
+    if (value == m_steps)
+        return;
+    m_steps = value;
+    changed(true);
+}
+
+void TFountainFill::SetStyle(TFountainStyle value)
+{
+    if (value == m_style)
+        return;
+    m_style = value;
+    changed(false);
+}
+
+void TFountainFill::SetToColor(TColor value)
+{
+    if (value == m_toColor)
+        return;
+    m_toColor = value;
+    changed(true);
+}
+
+void TFountainFill::SetUsePalette(bool value)
+{
+    if (value == m_usePalette)
+        return;
+    m_usePalette = value;
+    changed(true);
+}
+
+void TFountainFill::paintEvent(QPaintEvent *)
+{
+    if (m_usePalette && !m_palette)
+        m_palette = CreateGradientPalette(m_fromColor, m_toColor, m_steps);
+    QPainter painter(this);
+    TCanvas canvas(painter);
+    DrawGradient(canvas, m_fromColor, m_toColor, m_drawOnScreen,
+                 m_usePalette ? m_palette.get() : nullptr, width(), height(), m_style, m_steps);
+}
+
+void TFountainFill::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_leftDown = true;
+    const QPoint at = event->position().toPoint();
+    fire(OnMouseDown, event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void TFountainFill::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    fire(OnMouseMove, event->modifiers(), at.x(), at.y());
+}
+
+void TFountainFill::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    // A click is a left press and release both inside the control.
+    const bool click = event->button() == Qt::LeftButton && m_leftDown && rect().contains(at);
+    if (event->button() == Qt::LeftButton)
+        m_leftDown = false;
+    if (click)
+        fire(OnClick);
+    fire(OnMouseUp, event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void TFountainFill::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_leftDown = true;
+        fire(OnDblClick);
+    }
+    const QPoint at = event->position().toPoint();
+    fire(OnMouseDown, event->button(), event->modifiers(), at.x(), at.y());
+}
+
+void TFountainFill::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!PopupMenu) {
+        event->ignore();
+        return;
+    }
+    PopupMenu->popup(event->globalPos());
+}
+
+void TFountainFill::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+void TFountainFill::dragMoveEvent(QDragMoveEvent *event)
+{
+    bool accept = static_cast<bool>(OnDragOver);
+    if (OnDragOver) {
+        const QPoint at = event->position().toPoint();
+        OnDragOver(event->mimeData(), at.x(), at.y(), accept);
+    }
+    if (accept)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TFountainFill::dropEvent(QDropEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    event->acceptProposedAction();
+    fire(OnDragDrop, event->mimeData(), at.x(), at.y());
+}
+
+} // namespace zelbar

@@ -1,0 +1,90 @@
+#pragma once
+// TFountainFill: a control that fills its rectangle with a colour gradient between
+// FromColor and ToColor, in horizontal bands, vertical bands or concentric circles
+// (DrawHelpers). The player's windows use it as their background and as the frame of
+// their borderless windows, so it also passes on mouse, drag and drop events and
+// shows a pop-up menu.
+//
+// The colour and step writers drop the cached gradient palette and repaint at once
+// when the value changes; Style repaints and keeps the palette (the band colours do
+// not depend on it); DrawOnScreen only takes effect at the next paint. The control is
+// opaque: it paints every pixel of its rectangle and nothing is erased first.
+#include "components/DrawHelpers.h"
+#include "widgets/ControlEvents.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QMenu;
+class QMimeData;
+
+namespace zelbar {
+
+// Something dragged over the control: what it carries and where it is; the handler
+// clears accept to refuse it (it starts true).
+using TDragOverEvent = std::function<void(const QMimeData *data, int x, int y, bool &accept)>;
+// Something dropped on the control.
+using TDragDropEvent = std::function<void(const QMimeData *data, int x, int y)>;
+
+class TFountainFill : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFountainFill(QWidget *parent = nullptr);
+    ~TFountainFill() override;
+
+    bool DrawOnScreen() const { return m_drawOnScreen; }
+    void SetDrawOnScreen(bool value) { m_drawOnScreen = value; }
+    TColor FromColor() const { return m_fromColor; }
+    void SetFromColor(TColor value);
+    // 1 to 255: lower values become 1, higher ones 255.
+    int Steps() const { return m_steps; }
+    void SetSteps(int value);
+    TFountainStyle Style() const { return m_style; }
+    void SetStyle(TFountainStyle value);
+    TColor ToColor() const { return m_toColor; }
+    void SetToColor(TColor value);
+    bool UsePalette() const { return m_usePalette; }
+    void SetUsePalette(bool value);
+
+    // The cached gradient palette, none until a paint with UsePalette builds it.
+    const TGradientPalette *Palette() const { return m_palette.get(); }
+    // Drops the cached palette; the next paint builds a new one.
+    void FreePalette() { m_palette.reset(); }
+
+    // Shown at the cursor on a right click (or the menu key); none by default.
+    QPointer<QMenu> PopupMenu;
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    // Drops are accepted only while OnDragOver is set.
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void changed(bool dropPalette);
+
+    bool m_drawOnScreen = false;
+    TColor m_fromColor = cl::Aqua;
+    int m_steps = 20;
+    TFountainStyle m_style = fsHorizontal;
+    TColor m_toColor = cl::Black;
+    bool m_usePalette = true;
+    TPalettePtr m_palette;
+    bool m_leftDown = false;
+};
+
+} // namespace zelbar
