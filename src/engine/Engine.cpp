@@ -96,8 +96,9 @@ void Engine::tick(bool force)
         } else {
             frame = m_input->decoder->tellFrames();
             if (m_input->lengthFrames > 0)
-                offset = std::clamp<std::int64_t>(frame * PositionRange / m_input->lengthFrames, 0,
-                                                  PositionRange);
+                offset = std::clamp<std::int64_t>(
+                    (frame * PositionRange + m_input->lengthFrames / 2) / m_input->lengthFrames, 0,
+                    PositionRange);
         }
     }
     sendEvent(EngineEvent::InputPosition, true, {offset, PositionRange});
@@ -398,7 +399,7 @@ void Engine::playChunk()
         stopOnOutputFailure(TXaudioPlayer::ErrorOutputOpen);
         return;
     }
-    const ShapedSound sound = m_shaper.process(m_pcm.data(), frames, rate);
+    const ShapedSound sound = m_shaper.process(m_pcm.data(), frames, rate, m_output.rate());
     if (!m_output.play(sound.samples, sound.frames)) {
         stopOnOutputFailure(TXaudioPlayer::ErrorOutputWrite);
         return;
@@ -439,7 +440,9 @@ void Engine::stopOnOutputFailure(int error)
 
 bool Engine::ensureOutput(long rate)
 {
-    if (m_output.isOpen() && m_output.rate() == rate)
+    // A file keeps the rate it was opened with (one WAV file has one rate); the
+    // shaper resamples what comes at another. A device is opened again at the new rate.
+    if (m_output.isOpen() && (m_output.rate() == rate || !m_output.isLive()))
         return true;
     if (m_output.isOpen())
         m_output.drain();

@@ -54,10 +54,11 @@ void SoundShaper::reset()
     // the handle does the same more plainly.
     m_resampler.reset();
     m_resamplerRate = 0;
+    m_resamplerOutputRate = 0;
     m_resamplerPitch = 0;
 }
 
-bool SoundShaper::setupResampler(long rate)
+bool SoundShaper::setupResampler(long rate, long outputRate)
 {
     if (!m_resampler) {
         int err = 0;
@@ -66,15 +67,16 @@ bool SoundShaper::setupResampler(long rate)
             return false;
         m_resamplerRate = 0;
     }
-    if (m_resamplerRate == rate && m_resamplerPitch == m_pitch)
+    if (m_resamplerRate == rate && m_resamplerOutputRate == outputRate && m_resamplerPitch == m_pitch)
         return true;
-    // Playing the input's frames at `rate` after resampling from rate*pitch/1000 to
-    // rate makes the sound pitch/1000 times as fast.
-    if (syn123_setup_resample(m_resampler.get(), rate * m_pitch, rate * 1000L, 2, 0, 1) != SYN123_OK) {
+    // Taking input frames as if they were at rate*pitch/1000 and resampling them to the
+    // output's rate makes the sound pitch/1000 times as fast.
+    if (syn123_setup_resample(m_resampler.get(), rate * m_pitch, outputRate * 1000L, 2, 0, 1) != SYN123_OK) {
         m_resampler.reset();
         return false;
     }
     m_resamplerRate = rate;
+    m_resamplerOutputRate = outputRate;
     m_resamplerPitch = m_pitch;
     return true;
 }
@@ -98,11 +100,11 @@ inline void peaks(const std::int16_t *s, std::size_t frames, int &left, int &rig
 }
 } // namespace
 
-ShapedSound SoundShaper::process(std::int16_t *input, std::size_t frames, long rate)
+ShapedSound SoundShaper::process(std::int16_t *input, std::size_t frames, long rate, long outputRate)
 {
     ShapedSound out;
     const bool unity = m_gainLeft == 1.0 && m_gainRight == 1.0 && m_mode == 0;
-    if (m_pitch == 1000) {
+    if (m_pitch == 1000 && rate == outputRate) {
         if (m_resampler)
             reset();
         if (unity) {
@@ -128,7 +130,7 @@ ShapedSound SoundShaper::process(std::int16_t *input, std::size_t frames, long r
         return out;
     }
 
-    if (!setupResampler(rate))
+    if (!setupResampler(rate, outputRate))
         return out; // no resampler: nothing can be played at this pitch
     m_in.resize(frames * 2);
     for (std::size_t i = 0; i < frames; ++i) {
@@ -142,7 +144,7 @@ ShapedSound SoundShaper::process(std::int16_t *input, std::size_t frames, long r
         m_in[2 * i] = l * float(m_gainLeft) / 32768.0f;
         m_in[2 * i + 1] = r * float(m_gainRight) / 32768.0f;
     }
-    const std::size_t capacity = syn123_resample_count(rate * m_pitch, rate * 1000L, frames) + 1;
+    const std::size_t capacity = syn123_resample_count(rate * m_pitch, outputRate * 1000L, frames) + 1;
     m_out.resize(capacity * 2);
     const std::size_t produced = syn123_resample(m_resampler.get(), m_out.data(), m_in.data(), frames);
     m_shaped.resize(produced * 2);

@@ -1,8 +1,10 @@
 #pragma once
 // SoundShaper: turns decoded stereo frames into what the output plays: the channel
 // mode, then the balance and level gains (see TXaudioPlayer.h for the curves), then
-// the pitch (a change of speed through the libsyn123 resampler). At full level,
-// centre balance, stereo and normal pitch it hands the samples on untouched.
+// the pitch (a change of speed through the libsyn123 resampler), which also brings
+// the sound to the output's rate when that differs from the input's. At full level,
+// centre balance, stereo, normal pitch and equal rates it hands the samples on
+// untouched.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,21 +41,23 @@ public:
     // Forgets the resampler's history (after a seek or a drop).
     void reset();
 
-    // Shapes frames of the given rate. The result points into `input` when nothing
-    // changes the sound, else into a buffer of the shaper valid until the next call.
-    ShapedSound process(std::int16_t *input, std::size_t frames, long rate);
+    // Shapes frames of the input rate for an output at outputRate. The result points
+    // into `input` when nothing changes the sound, else into a buffer of the shaper
+    // valid until the next call.
+    ShapedSound process(std::int16_t *input, std::size_t frames, long rate, long outputRate);
 
 private:
     struct HandleDeleter {
         void operator()(syn123_struct *h) const;
     };
-    bool setupResampler(long rate);
+    bool setupResampler(long rate, long outputRate);
 
     double m_gainLeft = 1.0, m_gainRight = 1.0;
     int m_mode = 0;
     int m_pitch = 1000;
     std::unique_ptr<syn123_struct, HandleDeleter> m_resampler;
     long m_resamplerRate = 0;
+    long m_resamplerOutputRate = 0;
     int m_resamplerPitch = 0;
     std::vector<float> m_in, m_out;
     std::vector<std::int16_t> m_shaped;

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 #include <mpg123.h>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -122,6 +124,34 @@ public:
         return out;
     }
     std::size_t bytes() const { return static_cast<std::size_t>(m_bytes.size()); }
+    // True once a writer has written and then closed its end.
+    bool closedByWriter()
+    {
+        char c;
+        const ssize_t n = ::read(m_fd, &c, 1);
+        if (n == 1) {
+            m_bytes.append(c);
+            return false;
+        }
+        return n == 0 && !m_bytes.isEmpty();
+    }
+    // Runs `action` (which may block until the writer is done) while a helper thread
+    // keeps reading, so that a writer blocked on a full pipe can finish.
+    template <typename Action>
+    void readWhile(Action action)
+    {
+        std::atomic<bool> done{false};
+        std::thread reader([&] {
+            while (!done.load()) {
+                if (read() == 0)
+                    ::usleep(1000);
+            }
+            read();
+        });
+        action();
+        done.store(true);
+        reader.join();
+    }
 
 private:
     QString m_path;
