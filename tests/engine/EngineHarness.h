@@ -288,6 +288,25 @@ private:
     void add(Event::Kind kind, std::vector<long> v) { events.push_back(Event{kind, std::move(v)}); }
 };
 
+// A harness whose WAV output is a named pipe read by the test.
+struct PipedHarness : EngineHarness {
+    PipedHarness()
+        : fifo(path(QStringLiteral("pipe.wav")))
+    {
+        outputTo(QStringLiteral("wav"), path(QStringLiteral("pipe.wav")));
+    }
+    ~PipedHarness() { fifo.readWhile([this] { player.reset(); }); }
+    // Waits for the state while reading the pipe a little at a time.
+    bool readUntilState(long state, std::size_t step = 8192)
+    {
+        return waitFor([&] {
+            fifo.read(step);
+            return hasState(state);
+        });
+    }
+    FifoOutput fifo;
+};
+
 // A stereo MP3 whose left channel carries one tone and whose right another (0 Hz is
 // silence), encoded with separate channels so that neither leaks into the other.
 inline QString makeTwoToneMp3(const QString &dir, const QString &name, double seconds, double leftHz,

@@ -5,7 +5,7 @@
 
 using enginetest::EngineHarness;
 using enginetest::Event;
-using enginetest::FifoOutput;
+using enginetest::PipedHarness;
 
 namespace {
 
@@ -24,23 +24,6 @@ bool endsWith(const std::vector<std::int16_t> &all, const std::vector<std::int16
     return all.size() >= tail.size() && std::equal(tail.begin(), tail.end(), all.end() - tail.size());
 }
 
-struct PipedHarness : EngineHarness {
-    PipedHarness()
-        : fifo(path(QStringLiteral("pipe.wav")))
-    {
-        outputTo(QStringLiteral("wav"), path(QStringLiteral("pipe.wav")));
-    }
-    ~PipedHarness() { fifo.readWhile([this] { player.reset(); }); }
-    // Waits for the state while reading the pipe a little at a time.
-    bool readUntilState(long state, std::size_t step = 8192)
-    {
-        return waitFor([&] {
-            fifo.read(step);
-            return hasState(state);
-        });
-    }
-    FifoOutput fifo;
-};
 
 // Pause holds the sound mid-song; Play goes on from there, with nothing lost or
 // repeated.
