@@ -245,20 +245,19 @@ struct ButtonInfo {
     TMsgDlgBtn button;
     const char *caption;
     int result;
-    QMessageBox::ButtonRole role;
 };
 
 const ButtonInfo Buttons[] = {
-    {mbYes, "&Yes", mrYes, QMessageBox::YesRole},
-    {mbNo, "&No", mrNo, QMessageBox::NoRole},
-    {mbOK, "OK", mrOk, QMessageBox::AcceptRole},
-    {mbCancel, "Cancel", mrCancel, QMessageBox::RejectRole},
-    {mbAbort, "&Abort", mrAbort, QMessageBox::ActionRole},
-    {mbRetry, "&Retry", mrRetry, QMessageBox::ActionRole},
-    {mbIgnore, "&Ignore", mrIgnore, QMessageBox::ActionRole},
-    {mbAll, "&All", mrAll, QMessageBox::ActionRole},
-    {mbNoToAll, "N&o to All", mrNoToAll, QMessageBox::ActionRole},
-    {mbYesToAll, "Yes to &All", mrYesToAll, QMessageBox::ActionRole},
+    {mbYes, "&Yes", mrYes},
+    {mbNo, "&No", mrNo},
+    {mbOK, "OK", mrOk},
+    {mbCancel, "Cancel", mrCancel},
+    {mbAbort, "&Abort", mrAbort},
+    {mbRetry, "&Retry", mrRetry},
+    {mbIgnore, "&Ignore", mrIgnore},
+    {mbAll, "&All", mrAll},
+    {mbNoToAll, "N&o to All", mrNoToAll},
+    {mbYesToAll, "Yes to &All", mrYesToAll},
 };
 
 QString typeCaption(TMsgDlgType type)
@@ -302,7 +301,9 @@ int MessageDlg(const QString &text, TMsgDlgType type, const TMsgDlgButtons &butt
     for (const ButtonInfo &info : Buttons) {
         if (!buttons.contains(info.button))
             continue;
-        QPushButton *button = box.addButton(QString::fromLatin1(info.caption), info.role);
+        // One role for all keeps the buttons in their fixed order on every desktop.
+        QPushButton *button =
+            box.addButton(QString::fromLatin1(info.caption), QMessageBox::ActionRole);
         results.insert(button, info.result);
         made.insert(info.button, button);
     }
