@@ -1,0 +1,239 @@
+#include "widgets/BITimer.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/ExplorerButton.h"
+#include "widgets/InputDlg.h"
+#include "widgets/SecretPanel.h"
+#include "widgets/TransparentButton.h"
+#include "widgets/TrayIcon.h"
+
+#include "WidgetTestApp.h"
+#include "platform/DialogHook.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace zelbar;
+
+namespace {
+
+QPoint centre(const QWidget &w)
+{
+    return w.rect().center();
+}
+
+// A click is a left press and release over the button, and comes before the
+// mouse-up event; a release outside or another button is no click.
+TEST(TransparentButton, ClickRules)
+{
+    widgettest::app();
+    QWidget parent;
+    TTransparentButton button(&parent);
+    button.resize(20, 20);
+    parent.show();
+    std::string log;
+    button.OnClick = [&] { log += 'K'; };
+    button.OnMouseDown = [&](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { log += 'D'; };
+    button.OnMouseUp = [&](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { log += 'U'; };
+    QTest::mouseClick(&button, Qt::LeftButton, {}, centre(button));
+    EXPECT_EQ(log, "DKU");
+    log.clear();
+    QTest::mouseClick(&button, Qt::RightButton, {}, centre(button));
+    QTest::mousePress(&button, Qt::LeftButton, {}, centre(button));
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_EQ(log, "DUDU");
+    log.clear();
+    button.setEnabled(false);
+    button.Click();
+    EXPECT_EQ(log, "");
+}
+
+// Down is the owner's: a click does not flip it. A glyph of four images shows the
+// fourth while down.
+TEST(TransparentButton, DownShowsTheFourthGlyph)
+{
+    widgettest::app();
+    TTransparentButton button;
+    button.setFrame(frNone);
+    button.resize(4, 4);
+    QPixmap glyph(16, 4);
+    glyph.fill(Qt::black);
+    {
+        QPainter painter(&glyph);
+        painter.fillRect(0, 0, 4, 4, Qt::red);
+        painter.fillRect(12, 0, 4, 4, Qt::blue);
+    }
+    button.setGlyph(glyph);
+    button.setNumGlyphs(4);
+    EXPECT_EQ(QColor(button.grab().toImage().pixel(1, 1)), QColor(Qt::red));
+    button.setDown(true);
+    button.Click();
+    EXPECT_TRUE(button.Down());
+    EXPECT_EQ(QColor(button.grab().toImage().pixel(2, 2)), QColor(Qt::blue));
+}
+
+// A movable placeholder follows the pointer while the left button is held on it.
+TEST(TransparentButton, MovableFollowsThePointer)
+{
+    widgettest::app();
+    QWidget parent;
+    parent.resize(200, 200);
+    TTransparentButton button(&parent);
+    button.setGeometry(10, 10, 20, 20);
+    button.setMovable(true);
+    parent.show();
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(35, 25), button.mapToGlobal(QPointF(35, 25)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&button, &move);
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(button.pos(), QPoint(40, 30));
+    button.setMovable(false);
+    QApplication::sendEvent(&button, &move);
+    EXPECT_EQ(button.pos(), QPoint(40, 30));
+}
+
+// The caption shows in the unselected colour at rest and in the font colour under
+// the pointer; an armed shutdown paints the unselected colour red.
+TEST(ExplorerButton, CaptionColourFollowsThePointer)
+{
+    widgettest::app();
+    QWidget parent;
+    TExplorerButton button(&parent);
+    button.setCaption("X");
+    button.setFontColor(cl::White);
+    button.setUnselectedFontColor(cl::Lime);
+    parent.show();
+    EXPECT_EQ(button.CurrentFontColor(), cl::Lime);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button.mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(&button, &enter);
+    EXPECT_EQ(button.CurrentFontColor(), cl::White);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&button, &leave);
+    button.setUnselectedFontColor(cl::Red);
+    EXPECT_EQ(button.CurrentFontColor(), cl::Red);
+    int clicks = 0;
+    button.OnClick = [&] { ++clicks; };
+    QTest::mouseClick(&button, Qt::LeftButton, {}, centre(button));
+    EXPECT_EQ(clicks, 1);
+}
+
+// Without a notification area (offscreen) the tray icon fails nothing and its
+// animation still cycles through the frames and returns to the plain icon.
+TEST(TrayIcon, AnimationCyclesTheFrames)
+{
+    widgettest::app();
+    TRxTrayIcon tray;
+    tray.setHint("Zelbar Version 1.4");
+    QPixmap frame(16, 16);
+    frame.fill(Qt::red);
+    tray.setIcon(QIcon(frame));
+    tray.setIcons({QIcon(frame), QIcon(frame), QIcon(frame)});
+    tray.setActive(true);
+    EXPECT_EQ(tray.FrameIndex(), -1);
+    tray.setAnimated(true);
+    EXPECT_EQ(tray.FrameIndex(), 0);
+    QList<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        tray.NextFrame();
+        seen << tray.FrameIndex();
+    }
+    EXPECT_EQ(seen, QList<int>({1, 2, 0, 1}));
+    tray.setInterval(10);
+    tray.setAnimated(false);
+    tray.setAnimated(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tray.FrameIndex() > 0; }, 5000)); // the timer steps
+    tray.setAnimated(false);
+    EXPECT_EQ(tray.FrameIndex(), -1);
+    tray.NextFrame();
+    EXPECT_EQ(tray.FrameIndex(), -1);
+    EXPECT_EQ(tray.Hint(), "Zelbar Version 1.4");
+}
+
+// The lines scroll up one pixel a step; cycled they come in from below again,
+// otherwise the scrolling stops once the last line has left.
+TEST(SecretPanel, ScrollsAndCycles)
+{
+    widgettest::app();
+    TSecretPanel panel;
+    panel.resize(198, 28);
+    panel.setLines({"one", "two"});
+    const int text = 2 * QFontMetrics(panel.font()).height();
+    panel.setCycled(true);
+    panel.setActive(true);
+    EXPECT_EQ(panel.ScrollPosition(), 28);
+    panel.Step();
+    EXPECT_EQ(panel.ScrollPosition(), 27);
+    for (int i = 0; i < 27 + text; ++i)
+        panel.Step();
+    EXPECT_EQ(panel.ScrollPosition(), 28); // wrapped
+    panel.setCycled(false);
+    for (int i = 0; i < 28 + text; ++i)
+        panel.Step();
+    EXPECT_FALSE(panel.Active());
+    int clicks = 0;
+    panel.OnClick = [&] { ++clicks; };
+    QTest::mouseClick(&panel, Qt::LeftButton, {}, centre(panel));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(InputDlg, AnswersThroughTheHook)
+{
+    widgettest::app();
+    Tinputdlg dialog;
+    dialog.setCaption("Please Enter The MPEG URL :");
+    dialog.setDefault("http://");
+    dialogs::Request seen;
+    std::optional<QVariant> answer = QVariant(QString("http://radio.example:8000/"));
+    dialogs::setAnswerer([&](const dialogs::Request &request) {
+        seen = request;
+        return answer;
+    });
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.Value(), "http://radio.example:8000/");
+    EXPECT_EQ(seen.kind, "Tinputdlg");
+    EXPECT_EQ(seen.title, "Please Enter The MPEG URL :");
+    EXPECT_EQ(seen.text, "http://");
+    answer = seen.cancel; // cancelled
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.Value(), "http://radio.example:8000/");
+    dialogs::setAnswerer({});
+}
+
+TEST(CaptionBar, RollUpAndClose)
+{
+    widgettest::app();
+    QWidget window;
+    window.resize(352, 224);
+    TPGCaptionBar bar(&window);
+    bar.setCaption("Zelbar ....  File Info");
+    window.show();
+    EXPECT_EQ(bar.width(), 352);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.RollUpButtonRect().center());
+    EXPECT_TRUE(bar.RolledUp());
+    EXPECT_EQ(window.height(), bar.height());
+    bar.RollUpClick();
+    EXPECT_EQ(window.height(), 224);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.CloseButtonRect().center());
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(BITimer, RunsItsEventWhileEnabled)
+{
+    widgettest::app();
+    TBI_Timer timer;
+    int ticks = 0;
+    timer.OnTimer = [&] { ++ticks; };
+    timer.setInterval(5);
+    EXPECT_FALSE(timer.Enabled());
+    timer.setEnabled(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }, 5000));
+    timer.setEnabled(false);
+    const int stopped = ticks;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ticks, stopped);
+}
+
+} // namespace
