@@ -84,6 +84,8 @@ bool isNumeric(std::string_view s)
 
 std::string repeat(std::string_view fill, std::size_t n)
 {
+    if (fill.size() == 1)
+        return std::string(n, fill[0]);
     std::string out;
     out.reserve(fill.size() * n);
     for (std::size_t i = 0; i < n; ++i)

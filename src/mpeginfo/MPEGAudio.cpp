@@ -8,7 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
-#include <vector>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -120,35 +120,43 @@ class ScanBuffer {
 public:
     ScanBuffer(InputFile &file, std::int64_t size) : m_file(file), m_size(size) {}
 
-    void readFirst()
-    {
-        m_bytes.resize(static_cast<std::size_t>(std::min<std::int64_t>(m_size, FirstBlock)));
-        m_file.read(m_bytes.data(), m_bytes.size());
-    }
-    std::uint32_t firstWord() const { return bigEndian(m_bytes.data()); }
+    void readFirst() { fill(FirstBlock); }
+    std::uint32_t firstWord() const { return bigEndian(m_bytes.get()); }
     // The byte at a file offset; the scan asks for growing offsets only.
     unsigned char byteAt(std::int64_t offset)
     {
-        if (offset >= m_start + std::int64_t(m_bytes.size())) {
-            m_start += std::int64_t(m_bytes.size());
-            m_bytes.resize(static_cast<std::size_t>(std::min<std::int64_t>(m_size - m_start, NextBlock)));
-            m_file.read(m_bytes.data(), m_bytes.size());
+        if (offset >= m_start + m_length) {
+            m_start += m_length;
+            fill(NextBlock);
         }
         return m_bytes[static_cast<std::size_t>(offset - m_start)];
     }
     void readAt(std::int64_t offset, unsigned char *to, std::size_t n)
     {
-        if (offset >= m_start && offset + std::int64_t(n) <= m_start + std::int64_t(m_bytes.size()))
-            std::memcpy(to, m_bytes.data() + (offset - m_start), n);
+        if (offset >= m_start && offset + std::int64_t(n) <= m_start + m_length)
+            std::memcpy(to, m_bytes.get() + (offset - m_start), n);
         else
             m_file.readAt(offset, to, n);
     }
 
 private:
+    // Reads the next block of at most the given size at m_start.
+    void fill(std::size_t block)
+    {
+        m_length = std::min<std::int64_t>(m_size - m_start, std::int64_t(block));
+        if (m_capacity < block) {
+            m_bytes = std::make_unique_for_overwrite<unsigned char[]>(block);
+            m_capacity = block;
+        }
+        m_file.read(m_bytes.get(), static_cast<std::size_t>(m_length));
+    }
+
     InputFile &m_file;
     std::int64_t m_size;
     std::int64_t m_start = 0;
-    std::vector<unsigned char> m_bytes;
+    std::int64_t m_length = 0;
+    std::unique_ptr<unsigned char[]> m_bytes;
+    std::size_t m_capacity = 0;
 };
 
 // Decodes the header one frame length after the one at headerOffset into the record
