@@ -1,0 +1,61 @@
+// Where the data files live, and the first-use copy of the sample masks.
+#include "TestSupport.h"
+#include "platform/ProgramFolder.h"
+#include "support/Fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ProgramFolder, ZelbarHomeWinsAndTheFolderEndsWithASlash)
+{
+    QTemporaryDir home;
+    for (const QString &given : {home.path(), home.path() + QLatin1Char('/')}) {
+        const ScopedEnv env("ZELBAR_HOME", QFile::encodeName(given));
+        EXPECT_EQ(zelbar::ProgramFolder(), home.path() + QLatin1Char('/'));
+        EXPECT_EQ(zelbar::programFile(QStringLiteral("Zelbar.cfg")), home.path() + QStringLiteral("/Zelbar.cfg"));
+    }
+    const ScopedEnv fresh("ZELBAR_HOME", QFile::encodeName(home.path() + QStringLiteral("/new/deeper")));
+    EXPECT_EQ(zelbar::ProgramFolder(), home.path() + QStringLiteral("/new/deeper/"));
+    EXPECT_TRUE(QFileInfo(home.path() + QStringLiteral("/new/deeper")).isDir());
+}
+
+TEST(ProgramFolder, AWritableExecutableFolderIsTheProgramFolder)
+{
+    const ScopedEnv env("ZELBAR_HOME", QByteArray());
+    const QString exe = zelbar::executableFolder();
+    EXPECT_TRUE(exe.endsWith(QLatin1Char('/')));
+    EXPECT_TRUE(QFileInfo::exists(exe + QStringLiteral("platform_ProgramFolder_test")));
+    EXPECT_EQ(zelbar::ProgramFolder(), exe); // the build tree is writable
+}
+
+TEST(ProgramFolder, SampleMasksAreCopiedOnceWithTheirSubFolders)
+{
+    QTemporaryDir dir;
+    const QString source = dir.path() + QStringLiteral("/exe/Masks");
+    ASSERT_TRUE(QDir().mkpath(source + QStringLiteral("/Extra")));
+    fixtures::writeFile(source, QStringLiteral("Blue.msk"), "[Zelbar Mask]\r\nBackImage=Blue.bmp\r\n");
+    fixtures::writeFile(source, QStringLiteral("Blue.bmp"), QByteArray("BM\x00\x01", 4));
+    fixtures::writeFile(source + QStringLiteral("/Extra"), QStringLiteral("Back.bmp"), "BM");
+    const QString target = dir.path() + QStringLiteral("/data/Zelbar/Masks");
+
+    ASSERT_TRUE(zelbar::copyFolderOnce(source, target));
+    EXPECT_EQ(fixtures::readFile(target + QStringLiteral("/Blue.bmp")), QByteArray("BM\x00\x01", 4));
+    EXPECT_EQ(fixtures::readFile(target + QStringLiteral("/Extra/Back.bmp")), QByteArray("BM"));
+    EXPECT_EQ(QDir(dir.path() + QStringLiteral("/data/Zelbar")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{QStringLiteral("Masks")}); // no half-made copy beside it
+
+    // A mask the user changed is never copied over.
+    fixtures::writeFile(target, QStringLiteral("Blue.msk"), "mine");
+    EXPECT_FALSE(zelbar::copyFolderOnce(source, target));
+    EXPECT_EQ(fixtures::readFile(target + QStringLiteral("/Blue.msk")), QByteArray("mine"));
+
+    EXPECT_FALSE(zelbar::copyFolderOnce(dir.path() + QStringLiteral("/none"), dir.path() + QStringLiteral("/other")));
+    EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/other")));
+}
+
+} // namespace
