@@ -1,0 +1,161 @@
+#pragma once
+// Runs of the real Zelbar program for the end-to-end tests: a fresh program folder
+// (ZELBAR_HOME), dialogs answered through ZELBAR_DIALOG_ANSWERS and logged through
+// ZELBAR_DIALOG_LOG, sound written to a WAV file, and SIGTERM to close it.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+namespace playertest {
+
+inline const QString ZelbarProgram = QStringLiteral(ZELBAR_BIN_DIR "/Zelbar");
+
+inline bool waitFor(const std::function<bool()> &done, int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+inline QString readText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+inline void writeText(const QString &path, const QString &text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(text.toUtf8());
+}
+
+// The lines of a section of an INI file as "key=value", in file order.
+inline QStringList sectionLines(const QString &text, const QString &section)
+{
+    QStringList result;
+    bool inside = false;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line.remove(QLatin1Char('\r'));
+        if (line.startsWith(QLatin1Char('['))) {
+            inside = line == QLatin1Char('[') + section + QLatin1Char(']');
+            continue;
+        }
+        if (inside && !line.isEmpty())
+            result.append(line);
+    }
+    return result;
+}
+
+inline QStringList keysOf(const QStringList &lines)
+{
+    QStringList keys;
+    for (const QString &line : lines)
+        keys.append(line.section(QLatin1Char('='), 0, 0));
+    return keys;
+}
+
+inline QString valueOf(const QStringList &lines, const QString &key)
+{
+    for (const QString &line : lines)
+        if (line.section(QLatin1Char('='), 0, 0) == key)
+            return line.section(QLatin1Char('='), 1);
+    return QStringLiteral("<missing>");
+}
+
+// One run of the player in a program folder.
+class Player {
+public:
+    explicit Player(const QString &home, const QString &name = QStringLiteral("player"))
+        : m_home(home), m_log(home + QLatin1Char('/') + name + QStringLiteral(".dialogs")),
+          m_answers(home + QLatin1Char('/') + name + QStringLiteral(".answers")),
+          m_wav(home + QLatin1Char('/') + name + QStringLiteral(".wav"))
+    {
+    }
+    ~Player()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    void answer(const QString &lines) { writeText(m_answers, lines); }
+
+    void start(const QStringList &args = {}, const QString &workingFolder = QString())
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZELBAR_HOME"), m_home);
+        env.insert(QStringLiteral("ZELBAR_DIALOG_LOG"), m_log);
+        env.insert(QStringLiteral("ZELBAR_DIALOG_ANSWERS"), m_answers);
+        env.insert(QStringLiteral("ZELBAR_OUTPUT"), QStringLiteral("wav:") + m_wav);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setWorkingDirectory(workingFolder.isEmpty() ? m_home : workingFolder);
+        m_process.start(ZelbarProgram, args);
+        ASSERT_TRUE(m_process.waitForStarted(10000));
+    }
+
+    // The running player listens for the instance message (it then holds the lock
+    // and has its close signals in place).
+    bool waitListening() const
+    {
+        return waitFor([this] {
+            return QFileInfo::exists(m_home + QStringLiteral("/Zelbar.socket"));
+        });
+    }
+    bool waitDialog(const QString &kind) const
+    {
+        return waitFor([&] { return dialogs().contains(kind + QLatin1Char('\t')); });
+    }
+    // Some sound has reached the WAV output.
+    bool waitSound() const
+    {
+        return waitFor([this] { return QFileInfo(m_wav).size() > 20000; });
+    }
+
+    bool running() const { return m_process.state() == QProcess::Running; }
+
+    // Sends SIGTERM and returns the exit code (-1 for a crash or a hang).
+    int terminate()
+    {
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+        return finish();
+    }
+    int finish()
+    {
+        if (!m_process.waitForFinished(20000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+            return -1;
+        }
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+
+    QString dialogs() const { return readText(m_log); }
+    QString wavPath() const { return m_wav; }
+
+private:
+    QString m_home;
+    QString m_log;
+    QString m_answers;
+    QString m_wav;
+    QProcess m_process;
+};
+
+} // namespace playertest
