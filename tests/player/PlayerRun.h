@@ -132,9 +132,10 @@ public:
     bool running() const { return m_process.state() == QProcess::Running; }
 
     // Sends SIGTERM and returns the exit code (-1 for a crash or a hang).
-    int terminate()
+    int terminate() { return signal(SIGTERM); }
+    int signal(int sig)
     {
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+        ::kill(static_cast<pid_t>(m_process.processId()), sig);
         return finish();
     }
     int finish()

@@ -253,3 +253,47 @@ TEST_F(StartupTest, CommandLineDecidesWhatIsLoadedAndPlayed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StartupTest, EveryCloseSignalSavesThroughTheMainWindow)
+{
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        freshHome();
+        writeText(file(QStringLiteral("Zelbar.cfg")), QStringLiteral("[Setting]\r\nLoop=0\r\n"));
+        Player player(home());
+        player.start();
+        ASSERT_TRUE(player.waitListening());
+        EXPECT_EQ(player.signal(sig), 0);
+        const QStringList lines = sectionLines(settings(), QStringLiteral("Setting"));
+        EXPECT_EQ(keysOf(lines).size(), SettingKeys.size() - 3);
+        EXPECT_EQ(valueOf(lines, QStringLiteral("Loop")), QStringLiteral("0"));
+        EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("Zelbar.M3U"))));
+        EXPECT_TRUE(QFileInfo::exists(file(QStringLiteral("Equalizer.cfg"))));
+        EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("Zelbar.socket"))));
+    }
+}
+
+TEST_F(StartupTest, SignalDuringStartUpWaitsForTheSettingsToBeRead)
+{
+    // A long last playlist keeps the player starting for a while: each row's file has
+    // a long run of bytes before its first frame, and the scan lets the signal's
+    // notice through. The close must wait until start-up is done, then save it all.
+    const QByteArray tone = fixtures::readFile(song(QStringLiteral("tone.mp3")));
+    fixtures::writeFile(home(), QStringLiteral("slow.mp3"), QByteArray(256 * 1024, '\0') + tone);
+    const int rows = 300;
+    writeText(file(QStringLiteral("Zelbar.M3U")),
+              QString(QStringLiteral("slow.mp3\r\n")).repeated(rows));
+    writeText(file(QStringLiteral("Zelbar.cfg")), QStringLiteral("[Setting]\r\nAutoPlay=0\r\n"));
+    Player player(home());
+    player.start();
+    ASSERT_TRUE(player.waitListening());
+    EXPECT_EQ(player.terminate(), 0);
+    EXPECT_EQ(savedPlaylist().size(), rows);
+    const QStringList lines = sectionLines(settings(), QStringLiteral("Setting"));
+    EXPECT_EQ(valueOf(lines, QStringLiteral("AutoPlay")), QStringLiteral("0"));
+    EXPECT_EQ(keysOf(lines).size(), SettingKeys.size() - 3);
+}
+
+} // namespace
