@@ -11,9 +11,10 @@ seconds=${1:?usage: run-fuzz.sh SECONDS}
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-fuzz
 
+mkdir -p "$build"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DZELBAR_FUZZ=ON -DZELBAR_BENCH=OFF >"$build.configure.log" 2>&1 || {
-  cat "$build.configure.log"
+  -DZELBAR_FUZZ=ON -DZELBAR_BENCH=OFF >"$build/configure.log" 2>&1 || {
+  cat "$build/configure.log"
   exit 1
 }
 mapfile -t targets < <(cmake --build "$build" --target help | grep -o '[A-Za-z0-9_]*_fuzz$' | sort -u)

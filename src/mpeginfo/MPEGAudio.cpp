@@ -131,6 +131,30 @@ public:
         }
         return m_bytes[static_cast<std::size_t>(offset - m_start)];
     }
+    // The offset of the first byte of the value at or after an offset that the scan has
+    // reached (the next one to read), reading on as needed; the size when none is left.
+    std::int64_t find(std::int64_t from, unsigned char value)
+    {
+        while (from < m_size) {
+            if (from >= m_start + m_length) {
+                m_start += m_length;
+                fill(NextBlock);
+            }
+            const unsigned char *begin = m_bytes.get() + (from - m_start);
+            const auto *hit = static_cast<const unsigned char *>(
+                std::memchr(begin, value, static_cast<std::size_t>(m_start + m_length - from)));
+            if (hit)
+                return m_start + (hit - m_bytes.get());
+            from = m_start + m_length;
+        }
+        return m_size;
+    }
+    std::uint32_t wordAt(std::int64_t offset)
+    {
+        unsigned char bytes[4];
+        readAt(offset, bytes, 4);
+        return bigEndian(bytes);
+    }
     void readAt(std::int64_t offset, unsigned char *to, std::size_t n)
     {
         if (offset >= m_start && offset + std::int64_t(n) <= m_start + m_length)
@@ -284,21 +308,43 @@ void TMPEGAudio::readInto(ReadResult &result, const std::string &keptPath)
     // first of them would leave such files without facts. The scan goes on with the
     // next byte.
     //
-    // Most offsets fail on the sync bits alone and are not decoded: the record's state
-    // between the offsets is never seen, only the confirmed header's or the reset one.
+    // Each pass decodes the four bytes last read, and reads one more byte when they are
+    // no confirmed header; a dispatch follows every 300th byte read. Where the four
+    // bytes hold no 0xFF, the passes up to the next 0xFF can only fail on the sync bits,
+    // so they are made at once: the bytes are skipped and the dispatches that their
+    // reading would have made are made.
+    const auto dispatchUpTo = [this](std::int64_t from, std::int64_t to) {
+        // One dispatch for every multiple of the interval in (from, to].
+        for (std::int64_t n = from / DispatchEvery + 1; n * DispatchEvery <= to; ++n)
+            if (ProcessPendingMessages)
+                ProcessPendingMessages();
+    };
+    const auto holdsFF = [](std::uint32_t word) {
+        return (word >> 24) == 0xFF || (word >> 16 & 0xFF) == 0xFF || (word >> 8 & 0xFF) == 0xFF ||
+               (word & 0xFF) == 0xFF;
+    };
     std::int64_t bytesRead = 4;
     bool confirmed = false;
     for (;;) {
         if ((header & 0xFFE00000u) == 0xFFE00000u && DecodeFrameHeader(header, info))
             confirmed = confirmHeader(buffer, size, bytesRead - 4, info);
-        if (!confirmed) {
-            header = header << 8 | buffer.byteAt(bytesRead);
-            ++bytesRead;
-        }
-        if (bytesRead % DispatchEvery == 0 && ProcessPendingMessages)
-            ProcessPendingMessages();
-        if (confirmed || bytesRead >= size)
+        if (confirmed) {
+            dispatchUpTo(bytesRead - 1, bytesRead);
             break;
+        }
+        header = header << 8 | buffer.byteAt(bytesRead);
+        ++bytesRead;
+        dispatchUpTo(bytesRead - 1, bytesRead);
+        if (bytesRead >= size)
+            break;
+        if (!holdsFF(header)) {
+            const std::int64_t next = std::min(buffer.find(bytesRead, 0xFF) + 4, size);
+            dispatchUpTo(bytesRead, next);
+            bytesRead = next;
+            if (bytesRead >= size)
+                break;
+            header = buffer.wordAt(bytesRead - 4);
+        }
     }
     result.headerOffset = static_cast<std::int32_t>(std::min<std::int64_t>(bytesRead - 4, INT32_MAX));
 
