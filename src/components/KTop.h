@@ -1,0 +1,29 @@
+#pragma once
+// TKTop: keeps its owner window above all other windows, or not. Every write of KTop
+// (also of the value it already has) sets or clears the owner's stay-on-top flag,
+// without moving, resizing or activating it; a visible owner stays visible. An owner
+// that is no top-level window only has the value stored. A new switch starts on
+// (the windows then write their own value), and the switch turns itself off when it
+// goes while its owner window is still there.
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace zelbar {
+
+class TKTop : public QObject {
+    Q_OBJECT
+public:
+    explicit TKTop(QObject *owner = nullptr);
+    ~TKTop() override;
+
+    bool KTop() const { return m_kTop; }
+    void SetKTop(bool value);
+
+private:
+    bool m_kTop = false;
+    QPointer<QWidget> m_window; // the owner when it is a top-level window
+};
+
+} // namespace zelbar
