@@ -6,12 +6,35 @@
 #include <QFile>
 
 #include <cstdint>
+#include <sys/stat.h>
 
 namespace zelbar {
 
 IniFile::IniFile(const QString &path) : m_path(path)
 {
-    QFile file(path);
+    load();
+}
+
+IniFile::FileStamp IniFile::stampOf(const QString &path)
+{
+    FileStamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = static_cast<qint64>(st.st_dev);
+    stamp.inode = static_cast<qint64>(st.st_ino);
+    stamp.size = static_cast<qint64>(st.st_size);
+    stamp.modifiedNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+void IniFile::load()
+{
+    m_stamp = stampOf(m_path);
+    m_lines.clear();
+    m_index.clear();
+    QFile file(m_path);
     if (file.open(QIODevice::ReadOnly)) {
         m_lines = ini::splitLines(file.readAll());
         m_index = ini::indexLines(m_lines);
@@ -46,12 +69,15 @@ bool IniFile::ReadBool(const QString &section, const QString &key, bool def) con
 
 template <typename Edit> void IniFile::change(Edit edit)
 {
+    if (stampOf(m_path) != m_stamp)
+        load();
     std::vector<QString> lines = m_lines;
     ini::Index index = m_index;
     if (!edit(m_lines, m_index))
         return;
     try {
         save();
+        m_stamp = stampOf(m_path);
     } catch (...) {
         m_lines = std::move(lines);
         m_index = std::move(index);

@@ -13,11 +13,15 @@
 // The file is read once when the object is made (a missing or unreadable file reads
 // as empty). Every write goes to the file at once: a key is replaced where it
 // stands or appended at the end of its section, the section is appended when
-// missing, and every other line stays as it was. A write replaces the file
+// missing, and every other line stays as it was. When the file changed on the disk
+// since this object last read or wrote it, a write reads it again first, so the
+// keys that another writer put there are kept too. A write replaces the file
 // atomically (a temporary file, then a rename), so a crash or a full disk never
 // leaves it half written; a write that fails throws ClassLibError "Unable to write
 // to <path>" and leaves the file as it was. Lines are written with CR LF and read
-// with CR LF or LF; text is UTF-8.
+// with CR LF, LF or a lone CR; text is UTF-8 (a line that is not valid UTF-8, as
+// from a file written in a Windows code page, reads as Latin-1). A line break in a
+// written key or value becomes a blank, since it would start a line of its own.
 #include "IniText.h"
 
 #include <QString>
@@ -56,6 +60,13 @@ public:
     static constexpr qsizetype MaxValueLength = 1023;
 
 private:
+    struct FileStamp {
+        bool exists = false;
+        qint64 device = 0, inode = 0, size = 0, modifiedNs = 0;
+        bool operator==(const FileStamp &) const = default;
+    };
+    static FileStamp stampOf(const QString &path);
+    void load();
     void save() const;
     // Applies an edit and writes the file; when the write fails the object goes back
     // to the lines it had, matching the file that was left as it was.
@@ -64,6 +75,7 @@ private:
     QString m_path;
     std::vector<QString> m_lines; // the file's lines as they stand, without line ends
     ini::Index m_index;           // what each of those lines is
+    FileStamp m_stamp;            // the file as last read or written
 };
 
 } // namespace zelbar

@@ -210,6 +210,17 @@ TEST_F(IniTest, KeysStayInFirstWrittenOrderOnEveryRewrite)
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Setting"), QStringLiteral("Color1"), -1), 22);
 }
 
+TEST_F(IniTest, AWriteKeepsWhatAnotherWriterPutThere)
+{
+    const QString path = write("[Setting]\r\nLoop=1\r\n");
+    IniFile first(path);
+    IniFile second(path); // read before the first one writes
+    first.WriteString(QStringLiteral("Setting"), QStringLiteral("Path1"), QStringLiteral("/music"));
+    second.WriteString(QStringLiteral("Setting"), QStringLiteral("Path2"), QStringLiteral("/lists"));
+    first.WriteBool(QStringLiteral("Setting"), QStringLiteral("Loop"), false);
+    EXPECT_EQ(fixtures::readFile(path), QByteArray("[Setting]\r\nLoop=0\r\nPath1=/music\r\nPath2=/lists\r\n"));
+}
+
 TEST_F(IniTest, DeletingKeysAndSections)
 {
     const QString path = write("[A]\r\nx=1\r\ny=2\r\nX=3\r\n[B]\r\nz=1\r\n[a]\r\nw=1\r\n");

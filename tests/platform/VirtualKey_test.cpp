@@ -1,10 +1,24 @@
 // Qt key events as the Windows virtual-key numbers that the key handlers compare.
 #include "platform/VirtualKey.h"
 
+#include <QInputDevice>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The events' own keyboard: without an application the one Qt makes by itself is
+// never freed.
+const QInputDevice &keyboard()
+{
+    static const QInputDevice device(QStringLiteral("test keyboard"), 1, QInputDevice::DeviceType::Keyboard);
+    return device;
+}
+
+QKeyEvent press(int key, Qt::KeyboardModifiers modifiers)
+{
+    return QKeyEvent(QEvent::KeyPress, key, modifiers, 0, 0, 0, QString(), false, 1, &keyboard());
+}
 
 struct KeyCase {
     int key;
@@ -41,8 +55,7 @@ const KeyCase KeyCases[] = {
 TEST(VirtualKey, KeyEventsGiveTheirWindowsNumbers)
 {
     for (const KeyCase &c : KeyCases) {
-        const QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
-        EXPECT_EQ(zelbar::virtualKey(press), c.expected)
+        EXPECT_EQ(zelbar::virtualKey(press(c.key, c.modifiers)), c.expected)
             << "Qt key 0x" << std::hex << c.key << " modifiers 0x" << c.modifiers.toInt();
     }
 }
@@ -61,8 +74,7 @@ TEST(VirtualKey, ShiftCtrlAndAltState)
         {Qt::MetaModifier, {false, false, false}},
     };
     for (const Case &c : cases) {
-        const QKeyEvent press(QEvent::KeyPress, Qt::Key_A, c.modifiers);
-        EXPECT_TRUE(zelbar::shiftState(press) == c.expected) << "modifiers 0x" << std::hex
+        EXPECT_TRUE(zelbar::shiftState(press(Qt::Key_A, c.modifiers)) == c.expected) << "modifiers 0x" << std::hex
                                                               << c.modifiers.toInt();
     }
 }
