@@ -1,0 +1,207 @@
+// The running player's side of the hand-over and the command-line decision, driven
+// in process through the real windows.
+#include "player/About.h"
+#include "player/AddFiles.h"
+#include "player/Equalizer.h"
+#include "player/FileInfo.h"
+#include "player/MainBar.h"
+#include "player/MaskSplash.h"
+#include "player/PlayerState.h"
+#include "player/Playlist.h"
+#include "player/Preferences.h"
+#include "player/Skinned.h"
+#include "player/Statistics.h"
+#include "player/TagEditor.h"
+#include "platform/Registry.h"
+#include "support/Fixtures.h"
+#include "widgets/FnpListBox.h"
+#include "widgets/TransparentButton.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace zelbar;
+
+class HandOverTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "handover_test";
+        static char *argv[] = {name, nullptr};
+        if (!QApplication::instance())
+            new QApplication(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        qputenv("ZELBAR_HOME", m_dir.path().toUtf8());
+        qputenv("ZELBAR_OUTPUT", "wav:" + m_dir.filePath(QStringLiteral("out.wav")).toUtf8());
+        resetPlayerState();
+        Form1 = new TForm1;
+        Form1->FormCreate();
+        Form2 = new TForm2;
+        Form3 = new TForm3;
+        Form4 = new TForm4;
+        Form5 = new TForm5;
+        Form6 = new TForm6;
+        Form7 = new TForm7;
+        Form8 = new TForm8;
+        Form9 = new TForm9;
+        Form10 = new TForm10;
+        Form11 = new TForm11;
+        // Nothing should start playing in these tests.
+        Form2->AutoPlay->setChecked(false);
+    }
+
+    void TearDown() override
+    {
+        delete Form11;
+        delete Form10;
+        delete Form9;
+        delete Form8;
+        delete Form7;
+        delete Form6;
+        delete Form5;
+        delete Form4;
+        delete Form3;
+        delete Form2;
+        delete Form1;
+        Form1 = nullptr;
+        Form2 = nullptr;
+        Form3 = nullptr;
+        Form11 = nullptr;
+        qunsetenv("ZELBAR_HOME");
+        qunsetenv("ZELBAR_OUTPUT");
+    }
+
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+    static void handOver(const QString &value)
+    {
+        Registry reg;
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\"), true));
+        reg.WriteString(QStringLiteral("Zelbar Param"), value);
+    }
+    static QString handOverValue()
+    {
+        Registry reg;
+        reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\"), false);
+        return reg.ReadString(QStringLiteral("Zelbar Param"), QStringLiteral("<none>"));
+    }
+
+    QString song(const QString &name)
+    {
+        fixtures::ToneSpec tone;
+        tone.seconds = 0.5;
+        return fixtures::makeMp3(m_dir.path(), name, tone);
+    }
+
+    void fillPlaylist(const QStringList &rows)
+    {
+        for (const QString &row : rows)
+            Form3->FnpListBox1->Add(row);
+    }
+
+    static bool skinnedTopmost() { return Form8->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(HandOverTest, CommandLineDecisionLooksAtTheLastThreeLettersOnly)
+{
+    struct Case {
+        const char *text;
+        const char *kind;
+    };
+    const Case cases[] = {
+        {"/m/a.mp3", "MP3"}, {"/m/a.Mp3", "MP3"}, {"mp3", "MP3"},     {"/m/listmp3", "MP3"},
+        {"a.M3U", "M3U"},    {"b.pls", "PLS"},    {"a.wav", ""},      {"a.mp3 ", ""},
+        {"a b", ""},         {"p3", ""},          {"", ""},           {"a.mp3x", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TForm1::CommandLineKind(QString::fromUtf8(c.text)), QString::fromLatin1(c.kind))
+            << c.text;
+}
+
+TEST_F(HandOverTest, EmptyValueChangesNothing)
+{
+    fillPlaylist({QStringLiteral("one\t/x/one.mp3")});
+    CurrentIndex = 0;
+    Form8->OnTop->setCaption(QStringLiteral("T"));
+    Form8->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    handOver(QString());
+    Form1->TakeHandOverParam();
+    EXPECT_EQ(Form3->FnpListBox1->Count(), 1);
+    EXPECT_EQ(CurrentIndex, 0);
+    // The skinned window's topmost state is left alone although OnTop says "T".
+    EXPECT_FALSE(skinnedTopmost());
+    EXPECT_EQ(handOverValue(), QString());
+}
+
+TEST_F(HandOverTest, SongIsAppendedSelectedAndBecomesCurrent)
+{
+    fillPlaylist({QStringLiteral("one\t/x/one.mp3"), QStringLiteral("two\t/x/two.mp3")});
+    Form3->FnpListBox1->setSelected(0, true);
+    CurrentIndex = 0;
+    PlayedCount = 3;
+    const QString path = song(QStringLiteral("handed.mp3"));
+    handOver(path);
+    Form1->TakeHandOverParam();
+    TFnpListBox *list = Form3->FnpListBox1;
+    ASSERT_EQ(list->Count(), 3);
+    EXPECT_EQ(list->Item(2), QStringLiteral("handed\t") + path);
+    EXPECT_EQ(CurrentIndex, 2);
+    EXPECT_EQ(list->SelCount(), 1);
+    EXPECT_TRUE(list->Selected(2));
+    EXPECT_EQ(Form3->Label2->text(), QStringLiteral("3"));
+    // Only a new playlist resets the played count.
+    EXPECT_EQ(PlayedCount, 3);
+    EXPECT_EQ(Form1->LFileName->text(), path);
+    EXPECT_EQ(handOverValue(), QString());
+}
+
+TEST_F(HandOverTest, PlaylistReplacesTheRowsEmptiesTheValueAndAppliesTopmost)
+{
+    fillPlaylist({QStringLiteral("old\t/x/old.mp3")});
+    CurrentIndex = 0;
+    PlayedCount = 2;
+    song(QStringLiteral("a.mp3"));
+    song(QStringLiteral("b.mp3"));
+    fixtures::writeFile(m_dir.path(), QStringLiteral("list.M3U"), "a.mp3\r\nmissing.mp3\r\nb.mp3\r\n");
+    Form8->OnTop->setCaption(QStringLiteral("T"));
+    Form8->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    handOver(file(QStringLiteral("list.M3U")));
+    Form1->TakeHandOverParam();
+    EXPECT_EQ(Form3->FnpListBox1->Items(),
+              QStringList({QStringLiteral("a\t") + file(QStringLiteral("a.mp3")),
+                           QStringLiteral("b\t") + file(QStringLiteral("b.mp3"))}));
+    EXPECT_EQ(CurrentIndex, -1);
+    EXPECT_EQ(PlayedCount, 0);
+    EXPECT_EQ(Form3->Label2->text(), QStringLiteral("2"));
+    EXPECT_EQ(handOverValue(), QString());
+    EXPECT_TRUE(skinnedTopmost());
+}
+
+TEST_F(HandOverTest, UnknownEndingAndMissingPlaylistOnlyEmptyTheValue)
+{
+    for (const QString &value : {QStringLiteral("a b"), file(QStringLiteral("gone.m3u"))}) {
+        SCOPED_TRACE(value.toStdString());
+        Form3->FnpListBox1->Clear();
+        fillPlaylist({QStringLiteral("old\t/x/old.mp3")});
+        CurrentIndex = 0;
+        handOver(value);
+        Form1->TakeHandOverParam();
+        EXPECT_EQ(Form3->FnpListBox1->Count(), 1);
+        EXPECT_EQ(CurrentIndex, 0);
+        EXPECT_EQ(handOverValue(), QString());
+    }
+}
+
+} // namespace
