@@ -253,8 +253,10 @@ void TMPEGAudio::ReadFileInfo()
         m_headerOffset = result.headerOffset;
         FormatText(m_formatTemplate);
     };
+    // A copy: a nested read replaces the record's path while this one runs.
+    const std::string keptPath = m_info.FileName;
     try {
-        readInto(result, m_info.FileName);
+        readInto(result, keptPath);
     } catch (...) {
         publish();
         throw;

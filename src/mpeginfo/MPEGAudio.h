@@ -2,12 +2,18 @@
 // TMPEGAudio: the facts about one MPEG audio file that the player shows and sorts by.
 //
 // SetFileName points the object at a file and reads it: the file is scanned one byte
-// at a time for the first valid MPEG audio frame header, which counts only when the
-// header one frame length further on is valid too; then the ID3v1 tag in the last 128
-// bytes is read, and the file's size, last-write time and volume label are taken. All
-// results land in one TMPEGFileInfo record that callers read field by field through
-// the accessors below. The object only reads; it never writes to the file. The tag
-// fields mean something only when TagMarker() is "TAG".
+// at a time for the first valid MPEG audio frame header that is confirmed by a valid
+// header one frame length further on (a header without that confirmation is passed
+// over, and the scan goes on); then the ID3v1 tag in the last 128 bytes is read, and
+// the file's size, last-write time and volume label are taken. The frame length is
+// bit rate * 144000 / sampling rate + padding for every version and layer, as the
+// record shows it; for Layer I, and for Layer III at MPEG 2 and 2.5, that spans
+// several real frames, and the confirming header is one where such a run of frames
+// ends. All results land in one TMPEGFileInfo record that callers read field by field
+// through the accessors below; after a confirmed header the stream fields are those
+// of the confirming one. The object only reads; it never writes to the file. The tag
+// fields mean something only when TagMarker() is "TAG". FormattedText always matches
+// the record as the read leaves it.
 //
 // Texts: every text of the record is UTF-8. The ID3v1 fields are Latin-1 bytes in the
 // file; they are decoded from Latin-1 when read, so a caller that writes a tag back
@@ -19,7 +25,8 @@
 // long scan. The player installs the GUI's event processing there; the call should be
 // cheap when nothing is waiting (for example: dispatch only when a few milliseconds
 // have passed since the last dispatch), because a scan through a large ID3v2 picture
-// makes it a thousand times. An unset callback is skipped.
+// makes it a thousand times. An unset callback is skipped; a dispatch must not replace
+// the callback itself.
 //
 // Nested reads: a handler run from ProcessPendingMessages may call SetFileName on the
 // same object. Every read works on a private copy of the record and publishes it only
