@@ -81,6 +81,7 @@ Lines splitLines(const QByteArray &bytes)
     if (size >= 3 && bytes.startsWith("\xEF\xBB\xBF"))
         pos = 3;
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    lines.reserve(static_cast<std::size_t>(bytes.count('\n') + 1));
     while (pos < size) {
         qsizetype end = pos;
         while (end < size && data[end] != '\n' && data[end] != '\r')
@@ -110,7 +111,11 @@ QByteArray joinLines(const Lines &lines)
     qsizetype total = 0;
     for (const QString &line : lines)
         total += line.size() + 2;
-    out.reserve(total);
+    out.reserve(total + 3);
+    // A first line that begins with the byte order mark character keeps it only
+    // behind a mark of its own, since a read drops the mark at the start.
+    if (!lines.empty() && lines.front().startsWith(QChar(0xFEFF)))
+        out.append("\xEF\xBB\xBF");
     for (const QString &line : lines) {
         out.append(line.toUtf8());
         out.append("\r\n", 2);

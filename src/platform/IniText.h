@@ -24,6 +24,7 @@ struct LineInfo {
     qsizetype nameFrom = 0; // the name, blanks removed
     qsizetype nameLength = 0;
     qsizetype valueFrom = 0; // the first character after "=" (key lines)
+    bool operator==(const LineInfo &) const = default;
 };
 
 using Lines = std::vector<QString>;
