@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -87,18 +88,14 @@ QByteArray readFile(const QString &path)
     return f.readAll();
 }
 
-static std::uint32_t le32(const char *p)
+static std::uint32_t le32(const QByteArray &data, qsizetype at)
 {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
+    return qFromLittleEndian<quint32>(data.constData() + at);
 }
 
-static std::uint16_t le16(const char *p)
+static std::uint16_t le16(const QByteArray &data, qsizetype at)
 {
-    std::uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
+    return qFromLittleEndian<quint16>(data.constData() + at);
 }
 
 Wav readWav(const QString &path)
@@ -110,12 +107,12 @@ Wav readWav(const QString &path)
     qsizetype pos = 12;
     while (pos + 8 <= data.size()) {
         const QByteArray id = data.mid(pos, 4);
-        std::uint32_t size = le32(data.constData() + pos + 4);
+        std::uint32_t size = le32(data, pos + 4);
         const qsizetype body = pos + 8;
         if (id == "fmt " && body + 16 <= data.size()) {
-            wav.channels = le16(data.constData() + body + 2);
-            wav.sampleRate = static_cast<int>(le32(data.constData() + body + 4));
-            wav.bitsPerSample = le16(data.constData() + body + 14);
+            wav.channels = le16(data, body + 2);
+            wav.sampleRate = static_cast<int>(le32(data, body + 4));
+            wav.bitsPerSample = le16(data, body + 14);
         } else if (id == "data") {
             // A writer that was stopped early may leave the size unset or too large.
             if (size == 0 || size == 0xFFFFFFFFu || body + size > data.size())
