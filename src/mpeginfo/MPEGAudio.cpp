@@ -183,15 +183,32 @@ private:
     std::size_t m_capacity = 0;
 };
 
-// Decodes the header one frame length after the one at headerOffset into the record
-// (which then holds its values); false when it is not valid or does not lie wholly
-// inside the file.
+// The length in bytes of the frame that the record's header starts, as the frames
+// really follow each other. The record's FrameLength uses one formula for every
+// version and layer, which is the real length only for Layers II and III at MPEG 1
+// (Layer I frames are a third of it, Layer III frames at MPEG 2 and 2.5 half of it),
+// so the next header is looked for here.
+std::int64_t streamFrameLength(const TMPEGFileInfo &info)
+{
+    const std::int64_t bits = std::int64_t{info.BitRate} * 1000;
+    const std::int64_t padding = info.Padding ? 1 : 0;
+    if (info.Layer == 1)
+        return (12 * bits / info.SampleRate + padding) * 4;
+    if (info.Layer == 3 && info.Version != 1)
+        return 72 * bits / info.SampleRate + padding;
+    return 144 * bits / info.SampleRate + padding;
+}
+
+// Decodes the header that should stand one frame after the valid one at headerOffset
+// into the record (which then holds its values); false when it is not valid or does
+// not lie wholly inside the file.
 bool confirmHeader(ScanBuffer &buffer, std::int64_t size, std::int64_t headerOffset,
                    TMPEGFileInfo &info)
 {
-    if (size - headerOffset - info.FrameLength + (info.ErrorProt ? 2 : 0) <= 0)
+    const std::int64_t frame = streamFrameLength(info);
+    if (size - headerOffset - frame + (info.ErrorProt ? 2 : 0) <= 0)
         return false;
-    const std::int64_t next = headerOffset + info.FrameLength;
+    const std::int64_t next = headerOffset + frame;
     if (next + 4 > size)
         return false;
     unsigned char bytes[4];

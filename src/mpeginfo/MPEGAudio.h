@@ -3,13 +3,14 @@
 //
 // SetFileName points the object at a file and reads it: the file is scanned one byte
 // at a time for the first valid MPEG audio frame header that is confirmed by a valid
-// header one frame length further on (a header without that confirmation is passed
+// header where the next frame starts (a header without that confirmation is passed
 // over, and the scan goes on); then the ID3v1 tag in the last 128 bytes is read, and
-// the file's size, last-write time and volume label are taken. The frame length is
-// bit rate * 144000 / sampling rate + padding for every version and layer, as the
-// record shows it; for Layer I, and for Layer III at MPEG 2 and 2.5, that spans
-// several real frames, and the confirming header is one where such a run of frames
-// ends. All results land in one TMPEGFileInfo record that callers read field by field
+// the file's size, last-write time and volume label are taken. The next frame starts
+// after the real length of the frame for its version and layer; the record's
+// FrameLength is bit rate * 144000 / sampling rate + padding for every version and
+// layer, which is that length for Layers II and III at MPEG 1 only (a Layer I frame
+// is a third of it, a Layer III frame at MPEG 2 and 2.5 half of it).
+// All results land in one TMPEGFileInfo record that callers read field by field
 // through the accessors below; after a confirmed header the stream fields are those
 // of the confirming one. The object only reads; it never writes to the file. The tag
 // fields mean something only when TagMarker() is "TAG". FormattedText always matches

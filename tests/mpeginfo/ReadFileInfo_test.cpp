@@ -159,6 +159,35 @@ TEST_F(ReadFile, FourMillionBytesAt128kHaveDuration250)
     EXPECT_EQ(mpeg.Duration(), 250);
 }
 
+TEST_F(ReadFile, NextHeaderIsLookedForWhereTheRealFrameEnds)
+{
+    struct Case {
+        const char *what;
+        std::uint32_t header;
+        int realLength;
+        int frameLength;  // the record's formula
+    };
+    const Case cases[] = {
+        {"mpeg1 layer3 128k", Mpeg1L3_128, 417, 417},
+        {"mpeg1 layer2 192k 48k", 0xFFFDA400, 576, 576},
+        {"mpeg1 layer1 448k 48k", 0xFFFFE400, 448, 1344},
+        {"mpeg2 layer1 144k 24k", 0xFFF79400, 288, 864},
+        {"mpeg2 layer2 64k 22050", 0xFFF58000, 417, 417},
+        {"mpeg2 layer3 64k 22050", 0xFFF38000, 208, 417},
+        {"mpeg2.5 layer3 8k 8000", 0xFFE31800, 72, 144},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Two frames behind two zero bytes, then silence: only the real length finds the
+        // second header.
+        read("frames.mp3",
+             QByteArray(2, '\0') + frames(c.header, c.realLength, 2) + QByteArray(3000, '\0'));
+        EXPECT_TRUE(mpeg.IsValid());
+        EXPECT_EQ(mpeg.HeaderOffset(), 2);
+        EXPECT_EQ(mpeg.FrameLength(), c.frameLength);
+    }
+}
+
 TEST_F(ReadFile, SecondHeaderConfirmsAndItsValuesStay)
 {
     QByteArray bytes = frames(Mpeg1L3_128, 417, 1) + frames(Mpeg1L3_192, 626, 3);

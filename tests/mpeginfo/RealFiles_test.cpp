@@ -79,12 +79,9 @@ TEST_P(Encoded, StreamFactsAgreeWithTheEncoder)
     EXPECT_GE(mpeg.BitRate(), c.minBitRate);
     EXPECT_LE(mpeg.BitRate(), c.maxBitRate);
     EXPECT_EQ(mpeg.FileLength(), QFileInfo(file).size());
-    // The frame length is MPEG 1's formula for every version. It is the true length of
-    // MPEG 1 frames, so their first header is confirmed by the second; at the lower
-    // rates it spans two frames and the scan may confirm a later header.
-    if (c.version == 1) {
-        EXPECT_EQ(mpeg.HeaderOffset(), 0);
-    }
+    // The first frame (the encoder's own info frame, or audio) is confirmed by the next.
+    EXPECT_EQ(mpeg.HeaderOffset(), 0);
+    EXPECT_EQ(mpeg.FrameLength(), CalcFrameLength(c.sampleRate, mpeg.BitRate(), mpeg.Padding()));
     if (c.minBitRate == c.maxBitRate) {
         EXPECT_LE(std::abs(int(mpeg.Duration()) - int(Seconds)), 1) << mpeg.Duration();
     }

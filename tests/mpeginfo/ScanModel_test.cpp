@@ -28,6 +28,19 @@ std::uint32_t wordAt(const QByteArray &b, qsizetype at)
            std::uint32_t(std::uint8_t(b[at + 2])) << 8 | std::uint32_t(std::uint8_t(b[at + 3]));
 }
 
+// Bytes from one frame's header to the next one's, by the layer's slot size and the
+// samples per frame: 384 for Layer I, 1152 for Layer II and MPEG 1 Layer III, 576 for
+// Layer III at MPEG 2 and 2.5.
+qsizetype realFrameLength(const TMPEGFileInfo &info)
+{
+    const qsizetype padding = info.Padding ? 1 : 0;
+    const qsizetype bitsPerSecond = qsizetype(info.BitRate) * 1000;
+    if (info.Layer == 1)
+        return (384 / 32 * bitsPerSecond / info.SampleRate + padding) * 4;
+    const int samples = info.Layer == 3 && info.Version != 1 ? 576 : 1152;
+    return samples / 8 * bitsPerSecond / info.SampleRate + padding;
+}
+
 // Every offset decoded in turn, one byte read per pass, a dispatch on every 300th byte.
 ScanResult model(const QByteArray &b)
 {
@@ -42,8 +55,8 @@ ScanResult model(const QByteArray &b)
         bool confirmed = false;
         if (DecodeFrameHeader(h, info)) {
             const qsizetype offset = read - 4;
-            const qsizetype next = offset + info.FrameLength;
-            if (size - offset - info.FrameLength + (info.ErrorProt ? 2 : 0) > 0 && next + 4 <= size)
+            const qsizetype next = offset + realFrameLength(info);
+            if (next + 4 <= size)
                 confirmed = DecodeFrameHeader(wordAt(b, next), info);
         }
         if (!confirmed) {
@@ -70,7 +83,8 @@ TEST(ScanModel, AgreesWithTheByteByByteScan)
     ASSERT_TRUE(dir.isValid());
     std::mt19937 random(20240601);
     const int sizes[] = {4090, 4096, 4100, 4500, 69620, 69632, 69640, 70500, 135168, 140000};
-    const std::uint32_t headers[] = {Mpeg1L3_128, Mpeg1L3_192, Mpeg1L3_32_48k, 0xFFF38000};
+    const std::uint32_t headers[] = {Mpeg1L3_128, Mpeg1L3_192, Mpeg1L3_32_48k, 0xFFF38000,
+                                     0xFFFFE400, 0xFFE31800};
     int files = 0, valid = 0;
     for (int size : sizes) {
         for (int round = 0; round < 30; ++round) {
@@ -83,7 +97,7 @@ TEST(ScanModel, AgreesWithTheByteByByteScan)
                 bytes[random() % size] = '\xFF';
             const int placements = int(random() % 4);
             for (int i = 0; i < placements; ++i) {
-                const std::uint32_t header = headers[random() % 4];
+                const std::uint32_t header = headers[random() % 6];
                 // Near a block boundary, near the start, anywhere, or a few bytes after
                 // a lone 0xFF (where a skip starts).
                 const int lone = int(random() % (size - 20));
@@ -99,8 +113,9 @@ TEST(ScanModel, AgreesWithTheByteByByteScan)
                 info.FileLength = size;
                 info.FileAge = 1;
                 DecodeFrameHeader(header, info);
-                if (random() % 2 && at + info.FrameLength + 4 <= size)
-                    putHeader(bytes, at + info.FrameLength, header);
+                const qsizetype next = at + realFrameLength(info);
+                if (random() % 2 && next + 4 <= size)
+                    putHeader(bytes, next, header);
             }
             const QString file = fixtures::writeFile(dir.path(), "scan.mp3", bytes);
             const ScanResult expected = model(bytes);
