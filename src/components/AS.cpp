@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QtEndian>
 #include <algorithm>
 
 namespace zelbar {
@@ -21,13 +20,16 @@ constexpr qint64 MaxTotalPixels = 16 * 1024 * 1024;
 constexpr quint32 BiRgb = 0;
 constexpr quint32 BiRle8 = 1;
 
+// Little-endian fields; every caller has checked that the bytes are there.
 quint32 u32(const QByteArray &d, qsizetype at)
 {
-    return qFromLittleEndian<quint32>(d.constData() + at);
+    const auto *p = reinterpret_cast<const unsigned char *>(d.constData() + at);
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
 }
 quint16 u16(const QByteArray &d, qsizetype at)
 {
-    return qFromLittleEndian<quint16>(d.constData() + at);
+    const auto *p = reinterpret_cast<const unsigned char *>(d.constData() + at);
+    return static_cast<quint16>(p[0] | p[1] << 8);
 }
 bool isId(const QByteArray &d, qsizetype at, const char *id)
 {

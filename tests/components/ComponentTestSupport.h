@@ -11,18 +11,37 @@
 #include <QtEndian>
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 
 namespace testsupport {
 
+// The application object lives from before the first test to after the last one, and
+// goes before the program's static objects do (Qt's own among them).
+class AppEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "component_test";
+        static char *argv[] = {name, nullptr};
+        application = new QApplication(argc, argv);
+        application->setApplicationDisplayName(QStringLiteral("Zelbar"));
+    }
+    void TearDown() override
+    {
+        delete application;
+        application = nullptr;
+    }
+    static inline QApplication *application = nullptr;
+};
+
+inline const bool appEnvironmentAdded =
+    (::testing::AddGlobalTestEnvironment(new AppEnvironment), true);
+
 inline QApplication &app()
 {
-    static int argc = 1;
-    static char name[] = "component_test";
-    static char *argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    application.setApplicationDisplayName(QStringLiteral("Zelbar"));
-    return application;
+    return *AppEnvironment::application;
 }
 
 struct ModalOutcome {

@@ -2,6 +2,7 @@
 // for every kind, and the real file dialog and message box driven offscreen.
 #include "components/ComponentTestSupport.h"
 
+#include "support/Fixtures.h"
 #include "widgets/Dialogs.h"
 
 #include <QDir>
@@ -302,4 +303,69 @@ TEST_F(DialogsTest, TheRealFileDialogReturnsTypedNames)
     driveModal([&] { confirmed = save.Execute(); }, [](QWidget *box) { box->close(); });
     EXPECT_FALSE(confirmed);
     EXPECT_EQ(save.FileName(), dir.filePath("list.M3U"));
+}
+
+// Run in a child process by the test below: the answers come from the environment's
+// answer file, which a process reads once.
+TEST_F(DialogsTest, ChildTakesAnswersFromTheEnvironment)
+{
+    if (qEnvironmentVariableIsEmpty("ZELBAR_DIALOGS_CHILD"))
+        GTEST_SKIP() << "runs only as the child of EnvironmentAnswersReachEveryDialog";
+    TOpenDialog open;
+    open.SetOptions(ofAllowMultiSelect);
+    ASSERT_TRUE(open.Execute());
+    EXPECT_EQ(open.Files(), (QStringList{"/m/a.mp3", "/m/b b.mp3"}));
+    TSaveDialog save;
+    EXPECT_FALSE(save.Execute()); // an empty answer
+    TColorDialog colour;
+    ASSERT_TRUE(colour.Execute());
+    EXPECT_EQ(colour.Color(), 255);
+    EXPECT_FALSE(colour.Execute()); // no answer left: cancelled, nothing shown
+    EXPECT_EQ(colour.Color(), 255);
+    TFontDialog font;
+    ASSERT_TRUE(font.Execute());
+    EXPECT_EQ(font.Font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(font.Font().pointSize(), 12);
+    EXPECT_EQ(MessageDlg(QStringLiteral("Replace?"), mtConfirmation, {mbYes, mbNo}), mrYes);
+    EXPECT_EQ(MessageDlg(QStringLiteral("Again?"), mtConfirmation, {mbYes, mbNo}), mrCancel);
+}
+
+TEST_F(DialogsTest, EnvironmentAnswersReachEveryDialog)
+{
+    if (!qEnvironmentVariableIsEmpty("ZELBAR_DIALOGS_CHILD"))
+        GTEST_SKIP();
+    QTemporaryDir dir;
+    const QString answers = dir.filePath(QStringLiteral("answers"));
+    const QString log = dir.filePath(QStringLiteral("log"));
+    QFile f(answers);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("TOpenDialog=/m/a.mp3|/m/b b.mp3\n"
+            "TSaveDialog=\n"
+            "TColorDialog=255\n"
+            "TFontDialog=Arial,12\n"
+            "MessageBox=6\n");
+    f.close();
+
+    qputenv("ZELBAR_DIALOG_ANSWERS", answers.toLocal8Bit());
+    qputenv("ZELBAR_DIALOG_LOG", log.toLocal8Bit());
+    qputenv("ZELBAR_DIALOGS_CHILD", "1");
+    QByteArray output;
+    const int code = fixtures::run(QCoreApplication::applicationFilePath(),
+                                   {QStringLiteral("--gtest_filter=DialogsTest.ChildTakesAnswersFromTheEnvironment")},
+                                   60000, &output);
+    qunsetenv("ZELBAR_DIALOG_ANSWERS");
+    qunsetenv("ZELBAR_DIALOG_LOG");
+    qunsetenv("ZELBAR_DIALOGS_CHILD");
+    EXPECT_EQ(code, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+
+    QFile logged(log);
+    ASSERT_TRUE(logged.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(logged.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList kinds;
+    for (const QString &line : lines)
+        kinds.append(line.section(QLatin1Char('\t'), 0, 0));
+    EXPECT_EQ(kinds, (QStringList{"TOpenDialog", "TSaveDialog", "TColorDialog", "TColorDialog",
+                                  "TFontDialog", "MessageBox", "MessageBox"}));
+    EXPECT_EQ(lines.value(5), QStringLiteral("MessageBox\tConfirm\tReplace?"));
 }
