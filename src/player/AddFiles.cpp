@@ -1,6 +1,7 @@
 #include "AddFiles.h"
 
 #include "FormSupport.h"
+#include "widgets/FileIterator.h"
 
 #include <QDir>
 #include <QLabel>
@@ -70,6 +71,9 @@ TForm7::TForm7(QWidget *parent)
     last->setGeometry(8, 330, 140, 13);
     FileNameLabel = new QLabel(this);
     FileNameLabel->setGeometry(150, 330, 340, 13);
+
+    Iterator = new TFileIterator(this);
+    Iterator->setOptions(fiPath | fiDetails | fiRecurseFolders);
 
     auto fillFiles = [this] {
         FileListBox1->clear();

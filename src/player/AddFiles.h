@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace zelbar {
 
+class TFileIterator;
+
 // The folder list: the sub-folders of Directory, entered by a double click.
 class TDirectoryListBox : public QListWidget {
     Q_OBJECT
@@ -40,6 +42,7 @@ public:
     QPushButton *ExitBtn;
     QLabel *FilesNum;
     QLabel *FileNameLabel;
+    TFileIterator *Iterator; // the folder-tree scan
 
     void ExitBtnClick();
 };

@@ -7,6 +7,7 @@
 #include "PlaylistFiles.h"
 #include "Preferences.h"
 #include "Skinned.h"
+#include "components/KTop.h"
 #include "components/MsgBox.h"
 #include "engine/XaudioPlayer.h"
 #include "mpeginfo/MPEGAudio.h"
@@ -16,7 +17,10 @@
 #include "widgets/Gauge.h"
 #include "widgets/Slider.h"
 #include "widgets/TransparentButton.h"
+#include "widgets/TrayIcon.h"
+#include "widgets/Vumeter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -177,6 +181,18 @@ TForm1::TForm1(QWidget *parent)
     OpenDialog1->SetDefaultExt(QStringLiteral("*.MP2;*.MP3;*M3U;*.PLS"));
     OpenDialog1->SetOptions(ofAllowMultiSelect | ofPathMustExist | ofFileMustExist | ofHideReadOnly);
 
+    TrayIcon = new TRxTrayIcon(this);
+    TrayIcon->setHint(QStringLiteral("Zelbar Version 1.4"));
+    TrayIcon->setIcon(QApplication::windowIcon());
+    Vumeter = new TVumeter(this);
+    Vumeter->setSource([this]() -> std::pair<int, int> {
+        if (!Engine)
+            return {-1, -1};
+        const TXaudioPlayer::Peaks peaks = Engine->OutputPeaks();
+        return {peaks.left, peaks.right};
+    });
+    KTop = new TKTop(this);
+    KTop->SetKTop(false);
     MsgBox = new TMsgBox(this, QStringLiteral("MsgBox"));
 
     auto timer = [this](int interval) {
@@ -193,6 +209,8 @@ TForm1::TForm1(QWidget *parent)
     HideTimer->start();
 
     buildMenu();
+    TrayIcon->setPopupMenu(PopupMenu1);
+    TrayIcon->setActive(true);
     connect(FountainFill1, &QWidget::customContextMenuRequested, this,
             [this](QPoint at) { PopupMenu1->popup(FountainFill1->mapToGlobal(at)); });
     ExitBtn->OnClick = [this] { ExitBtnClick(); };
@@ -281,6 +299,7 @@ void TForm1::FormCreate()
     };
     MpegInfo = m_mpegInfo.get();
 
+    Vumeter->Open();
     ShiftHeld = false;
     SelectedSeconds = 0;
 

@@ -22,6 +22,9 @@ namespace zelbar {
 
 class TExplorerButton;
 class TGauge;
+class TKTop;
+class TRxTrayIcon;
+class TVumeter;
 class TMsgBox;
 class TOpenDialog;
 class TSlider;
@@ -89,6 +92,9 @@ public:
     QAction *Exit1;
 
     TOpenDialog *OpenDialog1;
+    TRxTrayIcon *TrayIcon;
+    TVumeter *Vumeter;
+    TKTop *KTop;
     TMsgBox *MsgBox;
     QTimer *VuMeterTimer;
     QTimer *HideTimer;

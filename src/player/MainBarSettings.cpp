@@ -21,9 +21,12 @@
 #include "platform/Shell.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ExplorerButton.h"
+#include "widgets/FileIterator.h"
 #include "widgets/FnpListBox.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/TransparentButton.h"
+#include "widgets/TrayIcon.h"
+#include "widgets/Vumeter.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -334,12 +337,16 @@ void TForm1::FormClose()
     // Every step runs whatever the one before it met: a failed save is shown, and
     // the engine is still told to end.
     SaveSettings();
+    if (Form7->Iterator->Running())
+        Form7->Iterator->Stop();
     FollowPosition = false;
     VuMeterTimer->stop();
     HideTimer->stop();
+    TrayIcon->setActive(false);
     Form3->close();
     Engine->OutputReset();
     Engine->Exit();
+    Vumeter->Close();
 }
 
 void TForm1::DrapelClick()

@@ -2,6 +2,7 @@
 
 #include "MainBar.h"
 #include "Preferences.h"
+#include "components/KTop.h"
 #include "widgets/AnotherGauge.h"
 #include "widgets/ExplorerButton.h"
 #include "widgets/Gauge.h"
@@ -238,18 +239,19 @@ void SetDockTopmost(bool topmost)
 {
     if (!Form8)
         return;
-    const bool isTopmost = Form8->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    if (isTopmost == topmost)
-        return;
-    const bool shown = Form8->isVisible();
-    const QPoint place = Form8->pos();
-    Form8->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-    if (shown) {
-        Form8->move(place);
-        Form8->setAttribute(Qt::WA_ShowWithoutActivating);
-        Form8->show();
-        Form8->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (Form8->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != topmost) {
+        const bool shown = Form8->isVisible();
+        const QPoint place = Form8->pos();
+        Form8->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+        if (shown) {
+            Form8->move(place);
+            Form8->setAttribute(Qt::WA_ShowWithoutActivating);
+            Form8->show();
+            Form8->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        }
     }
+    if (Form1)
+        Form1->KTop->SetKTop(true);
 }
 
 void LoadMask(TForm8 *form, const QString &path)
