@@ -1,38 +1,193 @@
 #include "Playlist.h"
 
+#include "AddFiles.h"
 #include "MainBar.h"
 #include "PlayerState.h"
 #include "PlaylistFiles.h"
 #include "Preferences.h"
 #include "Skinned.h"
+#include "TagEditor.h"
+#include "components/FountainFill.h"
+#include "components/KTop.h"
+#include "mpeginfo/MPEGAudio.h"
+#include "platform/DialogHook.h"
+#include "platform/VirtualKey.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ExplorerButton.h"
+#include "widgets/FileOperation.h"
 #include "widgets/FnpListBox.h"
+#include "widgets/InputDlg.h"
 #include "widgets/TransparentButton.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
+#include <QItemSelection>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
 #include <QTimer>
+#include <QUrl>
 
 namespace zelbar {
+
+// The folder chooser. The dialog hook answers it first (kind "TPathDialog", the title,
+// the start folder as text; a folder for a confirmed choice, nothing for a cancel);
+// otherwise a directory dialog runs, reporting every selection to OnSelect while it is
+// open, and EnableOK reaches its OK button.
+class TPlaylistFolderChooser : public QObject {
+public:
+    explicit TPlaylistFolderChooser(QObject *owner) : QObject(owner) {}
+
+    QString Title;
+    // The start folder, and the chosen folder after a confirmed Execute. An empty
+    // start folder means the current one.
+    QString Directory;
+    std::function<void(const QString &path)> OnSelect;
+
+    bool Execute(QWidget *parent)
+    {
+        const QString start = Directory.isEmpty() ? QDir::currentPath() : Directory;
+        const dialogs::Request request{QStringLiteral("TPathDialog"), Title, start, QVariant()};
+        if (const auto answer = dialogs::ask(request)) {
+            const QString chosen = answer->isValid() ? answer->toString() : QString();
+            if (chosen.isEmpty())
+                return false;
+            Directory = chosen;
+            return true;
+        }
+        QFileDialog dialog(parent, Title, start);
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        // Our own dialog, so that its OK button can be reached while it is open.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog,
+                         [this](const QString &path) {
+                             if (OnSelect)
+                                 OnSelect(QFileInfo(path).isDir() ? path : QString());
+                         });
+        m_open = &dialog;
+        const bool confirmed = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+        m_open = nullptr;
+        if (!confirmed)
+            return false;
+        Directory = dialog.selectedFiles().first();
+        return true;
+    }
+
+    // Enables or disables the OK button of the open dialog; false when none is open.
+    bool EnableOK(bool enable)
+    {
+        if (!m_open)
+            return false;
+        if (auto *box = m_open->findChild<QDialogButtonBox *>()) {
+            for (QAbstractButton *button : box->buttons())
+                if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                    button->setEnabled(enable);
+        }
+        return true;
+    }
+
+private:
+    QPointer<QFileDialog> m_open;
+};
+
+namespace {
+
+constexpr int DesignWidth = 350;
+constexpr int DesignHeight = 369;
+constexpr int TitleHeight = 12;
+constexpr int BottomHeight = 64;
+constexpr int SideWidth = 3;
+// Above this many rows to remove, the list is rebuilt in one go instead of row by row.
+constexpr int RebuildThreshold = 256;
+
+// The command labels of the bottom panel: caption and place of the caption-less
+// button over each (on the bottom panel).
+struct Command {
+    const char *caption;
+    QRect place;
+};
+constexpr int CommandTop = 4;
+constexpr int CommandHeight = 14;
+const Command Commands[] = {
+    {"Load", {6, CommandTop, 30, CommandHeight}},
+    {"Save", {38, CommandTop, 30, CommandHeight}},
+    {"Add", {70, CommandTop, 26, CommandHeight}},
+    {"Remove", {98, CommandTop, 44, CommandHeight}},
+    {"Clear", {144, CommandTop, 32, CommandHeight}},
+    {"Add URL", {178, CommandTop, 46, CommandHeight}},
+    {"Sort", {226, CommandTop, 28, CommandHeight}},
+    {"Shuffle", {256, CommandTop, 44, CommandHeight}},
+};
+
+QFrame *sideBar(QWidget *parent)
+{
+    auto *bar = new QFrame(parent);
+    bar->setAutoFillBackground(true);
+    QPalette colours = bar->palette();
+    colours.setColor(QPalette::Window, Qt::green);
+    bar->setPalette(colours);
+    return bar;
+}
+
+QLabel *label(QWidget *parent, const QString &caption, QRect place)
+{
+    auto *l = new QLabel(caption, parent);
+    l->setGeometry(place);
+    return l;
+}
+
+// The picture behind the command buttons: their labels where the buttons stand.
+QPixmap commandPicture(const QFont &font, QRect area)
+{
+    QPixmap picture(area.size());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (const Command &command : Commands)
+        painter.drawText(command.place.translated(-area.topLeft()), Qt::AlignCenter,
+                         QString::fromLatin1(command.caption));
+    return picture;
+}
+
+} // namespace
 
 TForm3::TForm3(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Zelbar's Play List"));
-    resize(350, 369);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    setFont(font);
+    resize(DesignWidth, DesignHeight);
 
     Panel3 = new QLabel(QStringLiteral("   Zelbar PlayList"), this);
-    Panel3->setGeometry(0, 0, 350, 12);
     Panel3->setAutoFillBackground(true);
+    Panel3->installEventFilter(this);
     ExitBtn = new TExplorerButton(Panel3);
     ExitBtn->setCaption(QStringLiteral("X"));
-    ExitBtn->setGeometry(350 - 12, 1, 10, 10);
+    ExitBtn->setGeometry(DesignWidth - 12, 1, 10, 10);
     NailBtn = new TExplorerButton(Panel3);
     NailBtn->setCaption(QStringLiteral(".."));
     NailBtn->setToolTip(QStringLiteral("Auto Hide Button"));
-    NailBtn->setGeometry(350 - 24, 1, 10, 10);
+    NailBtn->setGeometry(DesignWidth - 24, 1, 10, 10);
 
     FnpListBox1 = new TFnpListBox(this);
     FnpListBox1->setMultiSelect(true);
@@ -42,34 +197,57 @@ TForm3::TForm3(QWidget *parent)
     FnpListBox1->AddColumn(285, Qt::AlignHCenter);
     FnpListBox1->setColor(cl::SystemBase + 1); // the desktop colour
     FnpListBox1->setFontColor(cl::Lime);
-    FnpListBox1->setGeometry(3, 12, 344, 369 - 12 - 64);
+    FnpListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     FnpListBox2 = new TFnpListBox(this);
     FnpListBox2->hide();
+    Panel2 = sideBar(this);
+    Panel4 = sideBar(this);
 
     Panel1 = new QFrame(this);
-    Panel1->setGeometry(0, 369 - 64, 350, 64);
-    auto *count = new QLabel(QStringLiteral("Num of files:"), Panel1);
-    count->setGeometry(8, 40, 70, 13);
-    Label2 = new QLabel(QStringLiteral("0"), Panel1);
-    Label2->setGeometry(80, 40, 40, 13);
-    auto *played = new QLabel(QStringLiteral("Played songs:"), Panel1);
-    played->setGeometry(120, 40, 70, 13);
-    Label4 = new QLabel(QStringLiteral("0"), Panel1);
-    Label4->setGeometry(192, 40, 40, 13);
-    Label5 = new QLabel(QStringLiteral("Selected"), Panel1);
-    Label5->setGeometry(230, 26, 44, 13);
-    SongTime = new QLabel(QStringLiteral("[00:00:00]"), Panel1);
-    SongTime->setGeometry(280, 26, 56, 13);
+    FountainFill2 = new TFountainFill(Panel1);
+    FountainFill2->SetFromColor(cl::SystemBase + 1);
+    FountainFill2->SetToColor(cl::Lime);
+    FountainFill2->SetSteps(40);
+    FountainFill2->setMouseTracking(true);
+
+    const QRect commandArea(4, CommandTop, 300, CommandHeight);
+    TransparentButton1 = new TTransparentButton(Panel1);
+    TransparentButton1->setGeometry(commandArea);
+    TransparentButton1->setFrame(frNone);
+    TransparentButton1->setGlyph(commandPicture(font, commandArea));
+    TransparentButton1->setEnabled(false);
+    TTransparentButton **buttons[] = {&LOAD, &SAVE, &ADD, &REMOVE, &CLEAR, &ADDURL, &SORT, &RAND};
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        auto *button = new TTransparentButton(Panel1);
+        button->setGeometry(Commands[i].place);
+        button->setFrame(frNone);
+        button->setToolTip(QString::fromLatin1(Commands[i].caption));
+        *buttons[i] = button;
+    }
+    EditTag = new TExplorerButton(Panel1);
+    EditTag->setCaption(QStringLiteral("Edit ID3"));
+    EditTag->setGeometry(6, 22, 50, 14);
+    label(Panel1, QStringLiteral("Num of files:"), {8, 40, 70, 13});
+    Label2 = label(Panel1, QStringLiteral("0"), {80, 40, 40, 13});
+    label(Panel1, QStringLiteral("Played songs:"), {120, 40, 70, 13});
+    Label4 = label(Panel1, QStringLiteral("0"), {192, 40, 40, 13});
+    Label5 = label(Panel1, QStringLiteral("Selected"), {230, 26, 44, 13});
+    SongTime = label(Panel1, QStringLiteral("[00:00:00]"), {272, 26, 64, 13});
+    // SongTime grows to the left when the hours need more than two digits.
+    SongTime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     M = new QFrame(Panel1);
-    M->setGeometry(350 - 10, 64 - 10, 17, 17);
+    M->setGeometry(DesignWidth - 10, BottomHeight - 10, 17, 17);
     M->setAutoFillBackground(true);
     QPalette grip = M->palette();
     grip.setColor(QPalette::Window, Qt::green);
     M->setPalette(grip);
     M->setCursor(Qt::SizeFDiagCursor);
+    M->installEventFilter(this);
 
     HideTimer = new QTimer(this);
     HideTimer->setInterval(1000);
+    KTop = new TKTop(this);
+    KTop->SetKTop(false);
 
     OpenDialog2 = new TOpenDialog(this);
     OpenDialog2->SetTitle(QStringLiteral("Open playlist file."));
@@ -82,16 +260,97 @@ TForm3::TForm3(QWidget *parent)
     SaveDialog1->SetFilter(QStringLiteral("Play List File|*.M3U"));
     SaveDialog1->SetDefaultExt(QStringLiteral("*.M3U"));
     SaveDialog1->SetOptions(ofHideReadOnly | ofOverwritePrompt);
+    FileOp = new TFileOperation(this);
+    FileOp->setFlags(fofAllowUndo | fofConfirmMouse | fofFilesOnly | fofSimpleProgress);
+    FileOp->setProgressTitle(QStringLiteral("Zelbar"));
+    PathDialog1 = new TPlaylistFolderChooser(this);
+    PathDialog1->Title = QStringLiteral("Zelbar  ( Please Choose Directory ) ..");
+    inputdlg = new Tinputdlg(this);
+    inputdlg->setCaption(QStringLiteral("Please Enter The MPEG URL :"));
+    inputdlg->setDefault(QStringLiteral("http://"));
+
+    PopupMenu1 = new QMenu(this);
+    Select = PopupMenu1->addAction(QStringLiteral("Select All"));
+    InvertSelect = PopupMenu1->addAction(QStringLiteral("Invert Selection"));
+    UnSelect = PopupMenu1->addAction(QStringLiteral("UnSelect All"));
+    PopupMenu1->addSeparator();
+    Copyselection = PopupMenu1->addAction(QStringLiteral("Copy selection to HD."));
+    Moveselection = PopupMenu1->addAction(QStringLiteral("Move selection to HD."));
+    Deleteselection = PopupMenu1->addAction(QStringLiteral("Delete selection of HD."));
+    for (QAction *item : {Select, InvertSelect, UnSelect})
+        connect(item, &QAction::triggered, this, [this, item] { SelectClick(item); });
+    for (QAction *item : {Copyselection, Moveselection, Deleteselection})
+        connect(item, &QAction::triggered, this, [this, item] { CopyselectionClick(item); });
+    connect(FnpListBox1, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { PopupMenu1->popup(FnpListBox1->viewport()->mapToGlobal(at)); });
+    FountainFill2->PopupMenu = PopupMenu1;
 
     ExitBtn->OnClick = [this] { ExitBtnClick(); };
+    NailBtn->OnClick = [this] { NailBtnClick(); };
+    EditTag->OnClick = [this] { EditTagClick(); };
+    LOAD->OnClick = [this] { LOADClick(); };
+    SAVE->OnClick = [this] { SAVEClick(); };
+    ADD->OnClick = [this] { ADDClick(); };
+    REMOVE->OnClick = [this] { REMOVEClick(); };
+    CLEAR->OnClick = [this] { CLEARClick(); };
+    ADDURL->OnClick = [this] { ADDURLClick(); };
+    SORT->OnClick = [this] { SORTClick(); };
+    RAND->OnClick = [this] { RANDClick(); };
     FnpListBox1->OnDblClick = [this] { FnpListBox1DblClick(); };
+    FnpListBox1->OnClick = [this] { FnpListBox1Click(); };
+    FnpListBox1->OnKeyUp = [this](int key, Qt::KeyboardModifiers shift) {
+        FnpListBox1KeyUp(virtualKey(key, shift));
+    };
+    FnpListBox1->OnDropFiles = [this](const QStringList &paths) { WMDropFiles(paths); };
+    FountainFill2->OnMouseMove = [this](Qt::KeyboardModifiers, int, int) { Panel1MouseMove(); };
+    FountainFill2->OnDragOver = [this](const QMimeData *mime, int, int, bool &accept) {
+        accept = FountainFill1DragOver(mime);
+    };
+    FountainFill2->OnDragDrop = [this](const QMimeData *mime, int, int) { FountainFill1DragDrop(mime); };
+    PathDialog1->OnSelect = [this](const QString &path) { PathDialog1Select(path); };
+    connect(HideTimer, &QTimer::timeout, this, [this] { HideTimerTimer(); });
+    // Key preview: the window sees every key released in it before the control does.
+    qApp->installEventFilter(this);
 
+    layoutControls();
     FormCreate();
+}
+
+TForm3::~TForm3()
+{
+    qApp->removeEventFilter(this);
+    if (Form3 == this)
+        Form3 = nullptr;
 }
 
 void TForm3::FormCreate()
 {
     setAcceptDrops(true);
+}
+
+void TForm3::layoutControls()
+{
+    const int w = width();
+    const int h = height();
+    Panel3->setGeometry(0, 0, w, TitleHeight);
+    Panel1->setGeometry(0, h - BottomHeight, w, BottomHeight);
+    FountainFill2->setGeometry(0, 0, w, BottomHeight);
+    const int listHeight = std::max(0, h - TitleHeight - BottomHeight);
+    Panel2->setGeometry(0, TitleHeight, SideWidth, listHeight);
+    Panel4->setGeometry(w - SideWidth, TitleHeight, SideWidth, listHeight);
+    FnpListBox1->setGeometry(SideWidth, TitleHeight, std::max(0, w - 2 * SideWidth), listHeight);
+    // The grip stays at the bottom right corner, where only its top left shows.
+    M->move(Panel1->width() - 10, Panel1->height() - 10);
+    ExitBtn->move(Panel3->width() - ExitBtn->width() - 2, ExitBtn->y());
+    NailBtn->move(ExitBtn->x() - NailBtn->width() - 2, NailBtn->y());
+    Label5->move(Panel1->width() - Label5->width() - SongTime->width() - 20, Label5->y());
+    SongTime->move(Panel1->width() - SongTime->width() - 15, SongTime->y());
+}
+
+void TForm3::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutControls();
 }
 
 void TForm3::ExitBtnClick()
@@ -104,12 +363,171 @@ void TForm3::ShowRowCount()
     Label2->setText(QString::number(FnpListBox1->Count()));
 }
 
+bool TForm3::docked() const
+{
+    return Form2 && Form2->DockPlayList->isChecked();
+}
+
+void TForm3::removeRowsWhere(const std::function<bool(int)> &remove)
+{
+    const int n = FnpListBox1->Count();
+    std::vector<int> gone;
+    for (int i = 0; i < n; ++i)
+        if (remove(i))
+            gone.push_back(i);
+    if (gone.empty())
+        return;
+    if (gone.size() <= std::size_t(RebuildThreshold)) {
+        for (auto i = gone.rbegin(); i != gone.rend(); ++i)
+            FnpListBox1->Delete(*i);
+        return;
+    }
+    // Many rows: one rebuild instead of a model change per row. The rows that stay
+    // keep their selection and the current row its place when it stays.
+    const int currentIndex = FnpListBox1->ItemIndex();
+    QStringList kept;
+    std::vector<bool> keptSelected;
+    int newCurrent = -1;
+    std::size_t next = 0;
+    for (int i = 0; i < n; ++i) {
+        if (next < gone.size() && gone[next] == i) {
+            ++next;
+            continue;
+        }
+        if (i == currentIndex)
+            newCurrent = int(kept.size());
+        kept.append(FnpListBox1->Item(i));
+        keptSelected.push_back(FnpListBox1->Selected(i));
+    }
+    FnpListBox1->setItems(kept);
+    QItemSelection selection;
+    for (int i = 0; i < int(kept.size()); ++i) {
+        if (!keptSelected[std::size_t(i)])
+            continue;
+        int last = i;
+        while (last + 1 < int(kept.size()) && keptSelected[std::size_t(last + 1)])
+            ++last;
+        selection.select(FnpListBox1->model()->index(i, 0), FnpListBox1->model()->index(last, 0));
+        i = last;
+    }
+    FnpListBox1->selectionModel()->select(selection, QItemSelectionModel::Select);
+    if (newCurrent >= 0)
+        FnpListBox1->setItemIndex(newCurrent);
+}
+
 void TForm3::REMOVEClick()
 {
-    for (int i = FnpListBox1->Count() - 1; i >= 0; --i)
-        if (FnpListBox1->Selected(i))
-            FnpListBox1->Delete(i);
+    removeRowsWhere([this](int i) { return FnpListBox1->Selected(i); });
     ShowRowCount();
+    SumSelectedTime();
+}
+
+void TForm3::CLEARClick()
+{
+    FnpListBox1->Clear();
+    SelectedSeconds = 0;
+    Label2->setText(QStringLiteral("0"));
+    SongTime->setText(QStringLiteral("[00:00:00]"));
+}
+
+void TForm3::SORTClick()
+{
+    FnpListBox1->setSorted(true);
+    FnpListBox1->setSorted(false);
+    FnpListBox1->UnselectAll();
+    SumSelectedTime();
+}
+
+void TForm3::RANDClick()
+{
+    // Each row in turn is drawn uniformly from those not drawn yet, which gives every
+    // order the same chance. The draw runs on a plain list rather than row by row on
+    // the scratch control, so that long playlists shuffle in linear time.
+    QStringList left = FnpListBox1->Items();
+    FnpListBox1->Clear();
+    QStringList drawn;
+    drawn.reserve(left.size());
+    QRandomGenerator *random = QRandomGenerator::global();
+    while (!left.isEmpty()) {
+        const auto at = qsizetype(random->bounded(quint32(left.size())));
+        drawn.append(left.at(at));
+        left.swapItemsAt(at, left.size() - 1);
+        left.removeLast();
+    }
+    FnpListBox1->setItems(drawn);
+    SumSelectedTime();
+}
+
+void TForm3::ADDClick()
+{
+    if (!Form7)
+        return;
+    Form7->show();
+    Form7->raise();
+    Form7->activateWindow();
+}
+
+void TForm3::ADDURLClick()
+{
+    if (!inputdlg->Execute(this))
+        return;
+    const QString url = inputdlg->Value();
+    if (!IsStreamUrl(url))
+        return;
+    FnpListBox1->Add(PlaylistRow(url, url));
+    ShowRowCount();
+}
+
+void TForm3::WMDropFiles(const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (name.right(3).toUpper() != QLatin1String("MP3"))
+            continue;
+        // A folder whose name happens to end so is no song.
+        if (QFileInfo(name).isDir())
+            continue;
+        const QString display = MpegInfo ? SongDisplayName(*MpegInfo, name) : QFileInfo(name).completeBaseName();
+        FnpListBox1->Add(PlaylistRow(display, name));
+    }
+    ShowRowCount();
+}
+
+void TForm3::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TForm3::dropEvent(QDropEvent *event)
+{
+    QStringList names;
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            names << url.toLocalFile();
+    event->acceptProposedAction();
+    WMDropFiles(names);
+}
+
+void TForm3::LOADClick()
+{
+    if (!OpenDialog2->Execute(this))
+        return;
+    const QString name = OpenDialog2->FileName();
+    const QString ending = name.right(3).toUpper();
+    if (ending == QLatin1String("M3U"))
+        LoadM3U(name);
+    else if (ending == QLatin1String("PLS"))
+        LoadPLS(name);
+}
+
+void TForm3::SAVEClick()
+{
+    if (!SaveDialog1->Execute(this))
+        return;
+    SaveM3U(SaveDialog1->FileName());
+    SumSelectedTime();
 }
 
 void TForm3::FnpListBox1DblClick()
@@ -120,6 +538,303 @@ void TForm3::FnpListBox1DblClick()
     if (CurrentIndex < 0 || CurrentIndex >= FnpListBox1->Count())
         return;
     LoadSong(RowPath(FnpListBox1->Item(CurrentIndex)));
+}
+
+bool TForm3::FountainFill1DragOver(const QMimeData *mime) const
+{
+    // Rows dragged out of the list, and files from a file manager, which the window
+    // takes as a drop on itself.
+    return mime && (mime->hasFormat(TFnpListBox::RowsMimeType) || mime->hasUrls());
+}
+
+void TForm3::FountainFill1DragDrop(const QMimeData *mime)
+{
+    if (mime && !mime->hasFormat(TFnpListBox::RowsMimeType) && mime->hasUrls()) {
+        QStringList names;
+        for (const QUrl &url : mime->urls())
+            if (url.isLocalFile())
+                names << url.toLocalFile();
+        WMDropFiles(names);
+        return;
+    }
+    FnpListBox1DblClick();
+}
+
+void TForm3::SelectClick(QAction *sender)
+{
+    if (sender == Select) {
+        FnpListBox1->SelectAll();
+    } else if (sender == UnSelect) {
+        FnpListBox1->UnselectAll();
+    } else if (sender == InvertSelect && FnpListBox1->Count() > 0) {
+        const QItemSelection all(FnpListBox1->model()->index(0, 0),
+                                 FnpListBox1->model()->index(FnpListBox1->Count() - 1, 0));
+        FnpListBox1->selectionModel()->select(all, QItemSelectionModel::Toggle);
+    }
+    SumSelectedTime();
+}
+
+QString SelectedTimeText(long long seconds)
+{
+    const auto two = [](long long n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    return QLatin1Char('[') + two(seconds / 3600) + QLatin1Char(':') + two(seconds % 3600 / 60) +
+           QLatin1Char(':') + two(seconds % 60) + QLatin1Char(']');
+}
+
+void TForm3::SumSelectedTime()
+{
+    SelectedSeconds = 0;
+    SongTime->setText(QStringLiteral("[00:00:00]"));
+    // The locations are taken first: reading a file lets other events run, and they
+    // may change the rows meanwhile.
+    QStringList locations;
+    for (int i = 0; i < FnpListBox1->Count(); ++i)
+        if (FnpListBox1->Selected(i))
+            locations << RowPath(FnpListBox1->Item(i));
+    for (const QString &location : locations)
+        AddSongTime(location);
+}
+
+void TForm3::AddSongTime(const QString &location)
+{
+    if (MpegInfo && !IsStreamUrl(location) && QFileInfo(location).isFile()) {
+        try {
+            MpegInfo->SetFileName(QFile::encodeName(location).toStdString());
+            SelectedSeconds += MpegInfo->Duration();
+        } catch (const StreamReadError &) {
+            // A file that cannot be read lasts nothing here; playing it will say why.
+        }
+    }
+    SongTime->setText(SelectedTimeText(SelectedSeconds));
+}
+
+void TForm3::FnpListBox1Click()
+{
+    const int current = FnpListBox1->ItemIndex();
+    if (current >= 0 && current < FnpListBox1->Count())
+        FillTagEditor(RowPath(FnpListBox1->Item(current)));
+    SumSelectedTime();
+}
+
+void TForm3::EditTagClick()
+{
+    if (FnpListBox1->Count() == 0)
+        return;
+    const int current = FnpListBox1->ItemIndex();
+    if (current >= 0 && current < FnpListBox1->Count())
+        FillTagEditor(RowPath(FnpListBox1->Item(current)));
+    if (Form6) {
+        Form6->show();
+        Form6->raise();
+    }
+}
+
+void FillTagEditor(const QString &path)
+{
+    TForm6 *editor = Form6;
+    if (!editor)
+        return;
+    for (QLineEdit *field : {editor->MaskEdit1, editor->MaskEdit2, editor->MaskEdit3,
+                             editor->MaskEdit4, editor->MaskEdit5})
+        field->clear();
+    const int noGenre = 126;
+    editor->ComboBox1->setCurrentIndex(noGenre);
+    editor->Path->setText(path);
+    if (IsStreamUrl(path) || !QFileInfo(path).isFile() || !MpegInfo)
+        return;
+    editor->MaskEdit1->setText(QFileInfo(path).fileName());
+    try {
+        MpegInfo->SetFileName(QFile::encodeName(path).toStdString());
+    } catch (const StreamReadError &) {
+        return;
+    }
+    if (MpegInfo->TagMarker() != "TAG")
+        return;
+    editor->MaskEdit1->setText(QString::fromStdString(MpegInfo->Title()));
+    editor->MaskEdit2->setText(QString::fromStdString(MpegInfo->Artist()));
+    editor->MaskEdit3->setText(QString::fromStdString(MpegInfo->Album()));
+    editor->MaskEdit4->setText(QString::fromStdString(MpegInfo->Year()));
+    editor->MaskEdit5->setText(QString::fromStdString(MpegInfo->Comment()));
+    const QString genre = QString::fromStdString(MpegInfo->GenreName());
+    int index = noGenre;
+    for (int i = 0; i < noGenre && i < editor->ComboBox1->count(); ++i) {
+        if (editor->ComboBox1->itemText(i) == genre) {
+            index = i;
+            break;
+        }
+    }
+    editor->ComboBox1->setCurrentIndex(index);
+}
+
+void TForm3::CopyselectionClick(QAction *sender)
+{
+    if (FnpListBox1->Count() == 0)
+        return;
+    PathDialog1->Directory = Form7 ? Form7->DirectoryListBox1->Directory() : QString();
+    QString destination;
+    if (sender == Copyselection || sender == Moveselection) {
+        if (!PathDialog1->Execute(this))
+            return;
+        destination = PathDialog1->Directory;
+    }
+    // The locations go to the operation as a list, never joined into one text, so
+    // that no character of a file name can split or join entries.
+    QStringList sources;
+    for (int i = 0; i < FnpListBox1->Count(); ++i)
+        if (FnpListBox1->Selected(i))
+            sources << RowPath(FnpListBox1->Item(i));
+    FileOp->setOperation(sender == Copyselection ? foCopy : sender == Moveselection ? foMove : foDelete);
+    FileOp->setSourceFiles(sources);
+    FileOp->setDestination(destination);
+    const bool needsDestination = sender != Deleteselection;
+    if (!sources.isEmpty() && (!needsDestination || !destination.isEmpty()))
+        FileOp->Execute(this);
+    // Rows of files that are gone now (moved, trashed) leave, and so do the selected
+    // rows that never named a file (streams, missing files).
+    removeRowsWhere([this](int i) {
+        return FnpListBox1->Selected(i) && !QFileInfo(RowPath(FnpListBox1->Item(i))).isFile();
+    });
+    ShowRowCount();
+    SumSelectedTime();
+}
+
+void TForm3::PathDialog1Select(const QString &path)
+{
+    if (path.startsWith(QLatin1Char('A')))
+        PathDialog1->EnableOK(false);
+}
+
+void TForm3::HideTimerTimer()
+{
+    if (!docked() || NailBtn->Caption() != QLatin1String(".."))
+        return;
+    const int hiddenTop = 2 - height();
+    if (y() == hiddenTop)
+        return;
+    const QPoint cursor = QCursor::pos();
+    if (Form2->RightDock->isChecked()) {
+        if (cursor.y() < height() && cursor.x() >= x())
+            return;
+    } else if (cursor.y() < height() && cursor.x() < (Form1 ? Form1->width() : 0) + width()) {
+        return;
+    }
+    move(x(), hiddenTop);
+    KTop->SetKTop(true);
+}
+
+void TForm3::Panel1MouseMove()
+{
+    if (!docked() || y() == 0)
+        return;
+    move(x(), 0);
+    KTop->SetKTop(false);
+}
+
+void TForm3::NailBtnClick()
+{
+    NailBtn->setCaption(NailBtn->Caption() == QLatin1String("..") ? QStringLiteral("T")
+                                                                  : QStringLiteral(".."));
+}
+
+void TForm3::Panel3MouseMove(bool leftHeld, QPoint global)
+{
+    if (!leftHeld || docked())
+        return;
+    move(global - m_titleGrab);
+}
+
+void TForm3::MMouseMove(bool leftHeld, int x, int y)
+{
+    if (!leftHeld)
+        return;
+    int left = M->x() + x;
+    if (left <= 350)
+        left = 350;
+    int top = M->y() + y;
+    if (top + Panel1->y() <= 100)
+        top = 100 - Panel1->y();
+    const int newHeight = top + Panel1->y() + 10;
+    M->move(left, top);
+    resize(left + 10, newHeight);
+    layoutControls();
+}
+
+void TForm3::MMouseUp()
+{
+    if (!Form2)
+        return;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    switch (Form2->AlignmentBox->currentIndex()) {
+    case 0: alignment = Qt::AlignRight; break;
+    case 1: alignment = Qt::AlignHCenter; break;
+    default: break;
+    }
+    // The column follows the new width whatever the alignment, so that a left-justified
+    // list shows as much of each name as the wider window allows.
+    FnpListBox1->ClearColumns();
+    FnpListBox1->AddColumn(FnpListBox1->width() - 30, alignment);
+}
+
+void TForm3::FormKeyUp(int key)
+{
+    if (!Form1)
+        return;
+    switch (key) {
+    case VK_ADD: Form1->NextBtnClick(); break;
+    case VK_F12: Form1->ShowAll1Click(); break;
+    default: break;
+    }
+}
+
+void TForm3::FnpListBox1KeyUp(int key)
+{
+    if (key == VK_INSERT)
+        ADDClick();
+    else if (key == VK_DELETE)
+        REMOVEClick();
+}
+
+bool TForm3::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyRelease: {
+        // Only the first receiver in this window counts, not the parents it is passed
+        // on to.
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || widget->window() != this)
+            break;
+        QWidget *first = focusWidget() ? focusWidget() : this;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (widget == first && !key->isAutoRepeat())
+            FormKeyUp(virtualKey(*key));
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (watched == Panel3) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton)
+                m_titleGrab = mouse->globalPosition().toPoint() - pos();
+        }
+        break;
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const bool left = mouse->buttons() & Qt::LeftButton;
+        if (watched == Panel3) {
+            Panel3MouseMove(left, mouse->globalPosition().toPoint());
+        } else if (watched == M) {
+            const QPoint at = mouse->position().toPoint();
+            MMouseMove(left, at.x(), at.y());
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (watched == M && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            MMouseUp();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm3::LoadM3U(const QString &path)
