@@ -170,7 +170,7 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (event->key() == Qt::Key_Escape) {
             // The first cancel button in row order answers Escape; without one the
             // key does nothing (the box has no other way to be cancelled).
             if (!cancelButtons.isEmpty())
