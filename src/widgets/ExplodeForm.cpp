@@ -1,6 +1,7 @@
 #include "widgets/ExplodeForm.h"
 
-#include <QCloseEvent>
+#include <QEvent>
+#include <QLabel>
 #include <QPropertyAnimation>
 #include <QWidget>
 #include <algorithm>
@@ -11,13 +12,6 @@ TExplodeForm::TExplodeForm(QWidget *form)
     : QObject(form), m_form(form), m_animation(new QPropertyAnimation(form, "windowOpacity", this))
 {
     form->installEventFilter(this);
-    connect(m_animation, &QPropertyAnimation::finished, this, [this] {
-        if (m_closing) {
-            m_closing = false;
-            m_form->hide();
-            m_form->setWindowOpacity(1.0);
-        }
-    });
 }
 
 int TExplodeForm::duration() const
@@ -25,33 +19,49 @@ int TExplodeForm::duration() const
     return std::clamp(m_steps * 2, 50, 500);
 }
 
+void TExplodeForm::fadeOutCopy()
+{
+    // The window itself hides at once, so the program sees it hidden; a picture of
+    // it fades out in its place and goes away by itself.
+    auto *ghost = new QLabel(nullptr, Qt::FramelessWindowHint | Qt::Tool |
+                                          Qt::WindowStaysOnTopHint |
+                                          Qt::WindowTransparentForInput);
+    ghost->setAttribute(Qt::WA_DeleteOnClose);
+    ghost->setAttribute(Qt::WA_ShowWithoutActivating);
+    ghost->setPixmap(m_form->grab());
+    ghost->setGeometry(m_form->geometry());
+    if (!m_form->mask().isEmpty())
+        ghost->setMask(m_form->mask());
+    ghost->show();
+    auto *fade = new QPropertyAnimation(ghost, "windowOpacity", ghost);
+    fade->setDuration(duration());
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    connect(fade, &QPropertyAnimation::finished, ghost, &QWidget::close);
+    fade->start();
+}
+
 bool TExplodeForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_form)
+    if (watched != m_form || event->spontaneous())
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::Show && !m_closing) {
+    if (event->type() == QEvent::Show) {
         m_lastAnimated = m_showType == stAlways || m_showType == stShow;
+        m_animation->stop();
         if (m_lastAnimated) {
-            m_animation->stop();
             m_animation->setDuration(duration());
             m_animation->setStartValue(0.0);
             m_animation->setEndValue(1.0);
             m_animation->start();
+        } else {
+            m_form->setWindowOpacity(1.0);
         }
-    } else if (event->type() == QEvent::Close && !m_closing) {
+    } else if (event->type() == QEvent::Hide) {
         m_lastAnimated = m_showType == stAlways || m_showType == stHide;
-        if (m_lastAnimated && m_form->isVisible()) {
-            // The window stays until the fade has run, then hides; the close is
-            // refused now so that it does not vanish at once.
-            event->ignore();
-            m_closing = true;
-            m_animation->stop();
-            m_animation->setDuration(duration());
-            m_animation->setStartValue(m_form->windowOpacity());
-            m_animation->setEndValue(0.0);
-            m_animation->start();
-            return true;
-        }
+        m_animation->stop();
+        m_form->setWindowOpacity(1.0);
+        if (m_lastAnimated)
+            fadeOutCopy();
     }
     return QObject::eventFilter(watched, event);
 }

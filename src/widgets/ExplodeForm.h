@@ -3,8 +3,8 @@
 // stAlways at showing and at closing, stShow at showing only, stHide at closing only,
 // stNever not at all. The animation is a short fade of the window's opacity, over a
 // time that grows with Steps (at most half a second); it never delays the program:
-// a show returns at once and the window fades in, a close returns at once and the
-// window fades out and then hides.
+// a showing returns at once and the window fades in; at a hiding or closing the
+// window is hidden at once and a picture of it fades out where it stood.
 #include <QObject>
 
 class QPropertyAnimation;
@@ -32,12 +32,12 @@ protected:
 
 private:
     int duration() const;
+    void fadeOutCopy();
 
     QWidget *m_form;
     TShowType m_showType = stAlways;
     int m_steps = 50;
     bool m_lastAnimated = false;
-    bool m_closing = false;
     QPropertyAnimation *m_animation;
 };
 

@@ -1,7 +1,6 @@
 #include "widgets/FnpListBox.h"
 
 #include <QApplication>
-#include <QDataStream>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -74,15 +73,32 @@ int compareRows(const QString &a, const QString &b)
 
 QStringList TFnpListBox::DraggedRows(const QMimeData *mime)
 {
+    // The rows travel as UTF-8 texts each ended by a NUL, a character that no row
+    // holds; data from elsewhere is read the same way and can do no more than give
+    // odd rows.
     QStringList rows;
     if (!mime || !mime->hasFormat(RowsMimeType))
         return rows;
-    QByteArray bytes = mime->data(RowsMimeType);
-    QDataStream stream(&bytes, QIODevice::ReadOnly);
-    stream >> rows;
-    if (stream.status() != QDataStream::Ok)
-        return {};
+    const QByteArray bytes = mime->data(RowsMimeType);
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\0', start);
+        if (end < 0)
+            end = bytes.size();
+        rows << QString::fromUtf8(bytes.constData() + start, end - start);
+        start = end + 1;
+    }
     return rows;
+}
+
+QMimeData *TFnpListBox::RowsMime(const QStringList &rows)
+{
+    QByteArray bytes;
+    for (const QString &row : rows)
+        bytes += row.toUtf8() + '\0';
+    auto *mime = new QMimeData;
+    mime->setData(RowsMimeType, bytes);
+    return mime;
 }
 
 TFnpListBox::TFnpListBox(QWidget *parent) : QListWidget(parent)
@@ -368,13 +384,8 @@ void TFnpListBox::startDrag(Qt::DropActions)
             rows << item(i)->text();
     if (rows.isEmpty())
         return;
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << rows;
-    auto *mime = new QMimeData;
-    mime->setData(RowsMimeType, bytes);
     auto *drag = new QDrag(this);
-    drag->setMimeData(mime);
+    drag->setMimeData(RowsMime(rows));
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
 }
 

@@ -42,6 +42,8 @@ public:
     static const QString RowsMimeType;
     // The row texts that a drag from a list carries, or nothing for any other drag.
     static QStringList DraggedRows(const QMimeData *mime);
+    // The data a drag of these rows carries (the caller owns it).
+    static QMimeData *RowsMime(const QStringList &rows);
 
     explicit TFnpListBox(QWidget *parent = nullptr);
 

@@ -1,8 +1,11 @@
 #include "widgets/BITimer.h"
 #include "widgets/CaptionBar.h"
+#include "widgets/ExplodeForm.h"
 #include "widgets/ExplorerButton.h"
 #include "widgets/InputDlg.h"
 #include "widgets/SecretPanel.h"
+#include "widgets/ShakeBtn.h"
+#include "widgets/TovikButton.h"
 #include "widgets/TransparentButton.h"
 #include "widgets/TrayIcon.h"
 
@@ -234,6 +237,74 @@ TEST(BITimer, RunsItsEventWhileEnabled)
     const int stopped = ticks;
     QCoreApplication::processEvents();
     EXPECT_EQ(ticks, stopped);
+}
+
+} // namespace
+
+namespace {
+
+// The show type decides which of showing and hiding fades; the window's own state
+// changes at once either way.
+TEST(ExplodeForm, ShowTypeDecidesWhichWayAnimates)
+{
+    widgettest::app();
+    QWidget form;
+    form.resize(50, 40);
+    TExplodeForm explode(&form);
+    struct Case {
+        TShowType type;
+        bool showFades, hideFades;
+    } cases[] = {{stAlways, true, true}, {stShow, true, false}, {stHide, false, true},
+                 {stNever, false, false}};
+    for (const Case &c : cases) {
+        explode.setShowType(c.type);
+        form.show();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(explode.LastAnimated(), c.showFades) << c.type;
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(explode.LastAnimated(), c.hideFades) << c.type;
+    }
+}
+
+// The shaking button jiggles around its place while the pointer rests on it and
+// stands at its place again when the pointer leaves.
+TEST(ShakeBtn, JigglesAndReturns)
+{
+    widgettest::app();
+    QWidget parent;
+    TShakeBtn button("Ok", &parent);
+    button.move(30, 20);
+    parent.show();
+    int clicks = 0;
+    button.OnClick = [&] { ++clicks; };
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button.mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(&button, &enter);
+    EXPECT_TRUE(button.Shaking());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button.pos() != QPoint(30, 20); }, 5000));
+    EXPECT_LE(std::abs(button.x() - 30), 1);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&button, &leave);
+    EXPECT_FALSE(button.Shaking());
+    EXPECT_EQ(button.pos(), QPoint(30, 20));
+    button.click();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(TovikButton, DisabledTakesNoClick)
+{
+    widgettest::app();
+    QWidget parent;
+    TTovikButton1 button(&parent);
+    button.setCaption("ADD");
+    button.setFontColor(cl::Yellow);
+    parent.show();
+    int clicks = 0;
+    button.OnClick = [&] { ++clicks; };
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    button.setEnabled(false);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    EXPECT_EQ(clicks, 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
 
 using zelbar::TFnpListBox;
 
@@ -137,11 +138,7 @@ TEST_F(ListBoxTest, RowsFromAnotherSourceAreRefused)
 {
     list.setRearrange(true);
     list.setSelected(3, true);
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << QStringList{list.Item(3)};
-    auto *mime = new QMimeData;
-    mime->setData(TFnpListBox::RowsMimeType, bytes);
+    QMimeData *mime = TFnpListBox::RowsMime({list.Item(3)});
     EXPECT_EQ(TFnpListBox::DraggedRows(mime), QStringList{"a\t/m/a2.mp3"});
 
     QDropEvent foreign(QPointF(rowPoint(0)), Qt::MoveAction, mime, Qt::LeftButton, {});
@@ -166,15 +163,19 @@ TEST_F(ListBoxTest, DroppedFilesReachTheHandlerInOrder)
     delete mime;
 }
 
-TEST(ListBoxMime, OtherDataCarriesNoRows)
+// Rows travel as NUL-ended UTF-8 texts; other data carries none.
+TEST(ListBoxMime, RowsRoundTripAndOtherDataCarriesNone)
 {
     widgettest::app();
+    const QStringList rows{"Artist - T\u00eftle\t/m/a.mp3", "", "x\ty\tz"};
+    std::unique_ptr<QMimeData> mime(TFnpListBox::RowsMime(rows));
+    EXPECT_EQ(TFnpListBox::DraggedRows(mime.get()), rows);
     QMimeData text;
     text.setText("a\tb");
     EXPECT_TRUE(TFnpListBox::DraggedRows(&text).isEmpty());
-    QMimeData junk;
-    junk.setData(TFnpListBox::RowsMimeType, QByteArray("\xff\xff\xff\xff\x01", 5));
-    EXPECT_TRUE(TFnpListBox::DraggedRows(&junk).isEmpty());
+    QMimeData two;
+    two.setData(TFnpListBox::RowsMimeType, QByteArray("r\xc3\xa9\t/p\0b\t/q", 11));
+    EXPECT_EQ(TFnpListBox::DraggedRows(&two), QStringList({"r\u00e9\t/p", "b\t/q"}));
     EXPECT_TRUE(TFnpListBox::DraggedRows(nullptr).isEmpty());
 }
 
