@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace zelbar {
 
 QString PathEllipsis(const QString &text, const QFontMetrics &metrics, int room)

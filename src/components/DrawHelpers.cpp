@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace zelbar {
 
 TFountainFill::TFountainFill(QWidget *parent) : QWidget(parent)
