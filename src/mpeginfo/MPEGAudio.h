@@ -24,10 +24,10 @@
 // Messages during a read: while scanning, the object calls ProcessPendingMessages
 // once for every 300 bytes read, so the program's timers and input go on during a
 // long scan. The player installs the GUI's event processing there; the call should be
-// cheap when nothing is waiting (for example: dispatch only when a few milliseconds
-// have passed since the last dispatch), because a scan through a large ID3v2 picture
-// makes it a thousand times. An unset callback is skipped; a dispatch must not replace
-// the callback itself.
+// cheap when nothing is waiting, because a scan through a large ID3v2 picture makes it
+// a thousand times: throttledDispatch (ThrottledDispatch.h) wraps the event processing
+// so that it runs at most every few milliseconds. An unset callback is skipped; a
+// dispatch must not replace the callback itself.
 //
 // Nested reads: a handler run from ProcessPendingMessages may call SetFileName on the
 // same object. Every read works on a private copy of the record and publishes it only
