@@ -44,16 +44,17 @@ Qt::CursorShape builtInShape(TCursor index)
 QPainterPath handOutline()
 {
     QPainterPath hand;
+    hand.setFillRule(Qt::WindingFill); // overlapping parts make one shape
     hand.addRoundedRect(QRectF(9, 4, 5, 15), 2.5, 2.5);   // index finger, tip at (11, 5)
     hand.addRoundedRect(QRectF(13, 11, 5, 9), 2.5, 2.5);  // middle finger, folded
     hand.addRoundedRect(QRectF(17, 12, 5, 8), 2.5, 2.5);  // ring finger
     hand.addRoundedRect(QRectF(21, 13, 5, 8), 2.5, 2.5);  // little finger
     hand.addRoundedRect(QRectF(9, 16, 17, 11), 3, 3);     // palm
     QPainterPath thumb;
-    thumb.moveTo(10, 22);
-    thumb.lineTo(5, 17);
-    thumb.lineTo(3, 19);
-    thumb.lineTo(9, 27);
+    thumb.moveTo(11, 21);
+    thumb.lineTo(6, 16);
+    thumb.lineTo(3, 18);
+    thumb.lineTo(10, 26);
     thumb.closeSubpath();
     hand.addPath(thumb);
     return hand.simplified();
