@@ -180,7 +180,6 @@ TForm3::TForm3(QWidget *parent)
 
     Panel3 = new QLabel(QStringLiteral("   Zelbar PlayList"), this);
     Panel3->setAutoFillBackground(true);
-    Panel3->installEventFilter(this);
     ExitBtn = new TExplorerButton(Panel3);
     ExitBtn->setCaption(QStringLiteral("X"));
     ExitBtn->setGeometry(DesignWidth - 12, 1, 10, 10);
@@ -242,7 +241,6 @@ TForm3::TForm3(QWidget *parent)
     grip.setColor(QPalette::Window, Qt::green);
     M->setPalette(grip);
     M->setCursor(Qt::SizeFDiagCursor);
-    M->installEventFilter(this);
 
     HideTimer = new QTimer(this);
     HideTimer->setInterval(1000);
@@ -309,7 +307,9 @@ TForm3::TForm3(QWidget *parent)
     FountainFill2->OnDragDrop = [this](const QMimeData *mime, int, int) { FountainFill1DragDrop(mime); };
     PathDialog1->OnSelect = [this](const QString &path) { PathDialog1Select(path); };
     connect(HideTimer, &QTimer::timeout, this, [this] { HideTimerTimer(); });
-    // Key preview: the window sees every key released in it before the control does.
+    // Key preview (the window sees every key released in it before the control does)
+    // and the mouse on the title strip and the grip, through one filter of the
+    // application, which sees each event once for every receiver.
     qApp->installEventFilter(this);
 
     layoutControls();
@@ -747,6 +747,9 @@ void TForm3::MMouseMove(bool leftHeld, int x, int y)
 {
     if (!leftHeld)
         return;
+    // The window may have been resized since the controls were last placed (a resize
+    // of a shown window is reported later); the grip must stand where it shows now.
+    layoutControls();
     int left = M->x() + x;
     if (left <= 350)
         left = 350;
