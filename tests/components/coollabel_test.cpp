@@ -213,7 +213,20 @@ TEST_F(CoolLabel, EveryNewLabelInstallsTheHandAsScreenCursorOne)
     TCoolLabel another;
     EXPECT_EQ(ScreenCursor(crHandPress).shape(), Qt::BitmapCursor);
     EXPECT_EQ(ScreenCursor(crHandPress).hotSpot(), QPoint(11, 5));
-    EXPECT_EQ(ScreenCursor(crHandPress).pixmap().size(), QSize(32, 32));
+    const QImage hand = ScreenCursor(crHandPress).pixmap().toImage();
+    EXPECT_EQ(hand.size(), QSize(32, 32));
+    // The hot spot lies on the finger tip: drawn there, nothing above the tip.
+    EXPECT_GT(hand.pixelColor(11, 5).alpha(), 0);
+    EXPECT_EQ(hand.pixelColor(11, 2).alpha(), 0);
+    // Two colours only: black, white, or nothing.
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const QColor c = hand.pixelColor(x, y);
+            if (c.alpha() == 0)
+                continue;
+            EXPECT_EQ(c.alpha(), 255);
+            EXPECT_TRUE(c == QColor(Qt::black) || c == QColor(Qt::white)) << x << "," << y;
+        }
     EXPECT_EQ(ScreenCursor(crHandPoint).shape(), Qt::PointingHandCursor);
     EXPECT_EQ(ScreenCursor(12345).shape(), Qt::ArrowCursor);
 }
