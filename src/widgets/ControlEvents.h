@@ -12,6 +12,8 @@
 #include <Qt>
 #include <functional>
 
+class QMimeData;
+
 namespace zelbar {
 
 using TNotifyEvent = std::function<void()>;
@@ -19,6 +21,11 @@ using TMouseEvent = std::function<void(Qt::MouseButton button, Qt::KeyboardModif
                                        int x, int y)>;
 using TMouseMoveEvent = std::function<void(Qt::KeyboardModifiers shift, int x, int y)>;
 using TKeyEvent = std::function<void(int key, Qt::KeyboardModifiers shift)>;
+// Something dragged over a control: what it carries and where it is; the handler
+// clears accept to refuse it (it starts true).
+using TDragOverEvent = std::function<void(const QMimeData *data, int x, int y, bool &accept)>;
+// Something dropped on a control.
+using TDragDropEvent = std::function<void(const QMimeData *data, int x, int y)>;
 
 // Calls an event when it is set.
 template <typename Event, typename... Args>

@@ -1,5 +1,8 @@
 #include "widgets/Slider.h"
 
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +18,7 @@ constexpr int PlainThumbLength = 11;
 TSlider::TSlider(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
     resize(150, 40);
 }
 
@@ -220,6 +224,35 @@ void TSlider::keyPressEvent(QKeyEvent *event)
     default:
         QWidget::keyPressEvent(event);
     }
+}
+
+void TSlider::dragEnterEvent(QDragEnterEvent *event)
+{
+    dragMoveEvent(event);
+}
+
+void TSlider::dragMoveEvent(QDragMoveEvent *event)
+{
+    bool accept = static_cast<bool>(OnDragOver);
+    if (OnDragOver) {
+        const QPoint pos = event->position().toPoint();
+        OnDragOver(event->mimeData(), pos.x(), pos.y(), accept);
+    }
+    if (accept)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TSlider::dropEvent(QDropEvent *event)
+{
+    if (!OnDragOver) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const QPoint pos = event->position().toPoint();
+    fire(OnDragDrop, event->mimeData(), pos.x(), pos.y());
 }
 
 } // namespace zelbar

@@ -18,6 +18,9 @@
 // one is set: a picture of NumThumbStates images side by side, the first for rest,
 // the second while the thumb is dragged. Without a picture a plain thumb is drawn.
 // Color is the background behind the ruler.
+//
+// Drags of the program's own (a playlist row) are offered to OnDragOver and dropped
+// through OnDragDrop; without OnDragOver the slider takes no drops.
 #include "widgets/ControlEvents.h"
 
 #include <QImage>
@@ -61,6 +64,8 @@ public:
     TNotifyEvent OnStopTracking;
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -68,6 +73,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     QSize thumbSize() const;

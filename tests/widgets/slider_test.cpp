@@ -2,6 +2,7 @@
 
 #include "WidgetTestApp.h"
 
+#include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <string>
@@ -121,6 +122,38 @@ TEST_F(SliderTest, ThumbPictureSetsTheTravel)
     slider.resize(225, 19); // 200 pixels of travel
     QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(12 + 100, 9));
     EXPECT_EQ(slider.Value(), 200);
+}
+
+} // namespace
+
+namespace {
+
+// A playlist row dropped on the seek slider reaches its drop event; without a
+// drag-over handler, or when the handler refuses, nothing is taken.
+TEST_F(SliderTest, DropsGoThroughTheDragEvents)
+{
+    QMimeData mime;
+    mime.setData("application/x-zelbar-list-rows", "row\tpath");
+    int drops = 0;
+    auto offer = [&] {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &mime, Qt::LeftButton, {});
+        QApplication::sendEvent(&slider, &enter);
+        if (enter.isAccepted()) {
+            QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &mime, Qt::LeftButton, {});
+            QApplication::sendEvent(&slider, &drop);
+        }
+        return enter.isAccepted();
+    };
+    slider.OnDragDrop = [&](const QMimeData *data, int, int) {
+        EXPECT_EQ(data, &mime);
+        ++drops;
+    };
+    EXPECT_FALSE(offer());
+    slider.OnDragOver = [](const QMimeData *, int, int, bool &accept) { accept = false; };
+    EXPECT_FALSE(offer());
+    slider.OnDragOver = [](const QMimeData *, int, int, bool &) {};
+    EXPECT_TRUE(offer());
+    EXPECT_EQ(drops, 1);
 }
 
 } // namespace
