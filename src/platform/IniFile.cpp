@@ -69,6 +69,11 @@ bool IniFile::ReadBool(const QString &section, const QString &key, bool def) con
 
 template <typename Edit> void IniFile::change(Edit edit)
 {
+    if (m_updates > 0) {
+        if (edit(m_lines, m_index))
+            m_dirty = true;
+        return;
+    }
     if (stampOf(m_path) != m_stamp)
         load();
     std::vector<QString> lines = m_lines;
@@ -83,6 +88,34 @@ template <typename Edit> void IniFile::change(Edit edit)
         m_index = std::move(index);
         throw;
     }
+}
+
+void IniFile::BeginUpdate()
+{
+    if (m_updates++ > 0)
+        return;
+    if (stampOf(m_path) != m_stamp)
+        load();
+    m_linesBeforeUpdate = m_lines;
+    m_indexBeforeUpdate = m_index;
+    m_dirty = false;
+}
+
+void IniFile::EndUpdate()
+{
+    if (m_updates == 0 || --m_updates > 0 || !m_dirty)
+        return;
+    m_dirty = false;
+    try {
+        save();
+        m_stamp = stampOf(m_path);
+    } catch (...) {
+        m_lines = std::move(m_linesBeforeUpdate);
+        m_index = std::move(m_indexBeforeUpdate);
+        throw;
+    }
+    m_linesBeforeUpdate.clear();
+    m_indexBeforeUpdate.clear();
 }
 
 void IniFile::WriteString(const QString &section, const QString &key, const QString &value)

@@ -59,6 +59,14 @@ public:
     // The most characters of a value that a read gives.
     static constexpr qsizetype MaxValueLength = 1023;
 
+    // Between BeginUpdate and EndUpdate the writes change the lines in memory only;
+    // EndUpdate writes the file once (atomically, as every write). When that write
+    // fails it throws "Unable to write to <path>", the file stays as it was and the
+    // object goes back to the lines it had before BeginUpdate. Calls nest; a save of
+    // many keys thus costs one replacement of the file instead of one per key.
+    void BeginUpdate();
+    void EndUpdate();
+
 private:
     struct FileStamp {
         bool exists = false;
@@ -76,6 +84,10 @@ private:
     std::vector<QString> m_lines; // the file's lines as they stand, without line ends
     ini::Index m_index;           // what each of those lines is
     FileStamp m_stamp;            // the file as last read or written
+    int m_updates = 0;            // nesting depth of BeginUpdate
+    bool m_dirty = false;         // a write is waiting for EndUpdate
+    std::vector<QString> m_linesBeforeUpdate;
+    ini::Index m_indexBeforeUpdate;
 };
 
 } // namespace zelbar

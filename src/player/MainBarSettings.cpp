@@ -277,6 +277,7 @@ void TForm1::SaveSettings()
 
     guarded([&] {
         IniFile ini(programFile(QStringLiteral("Zelbar.cfg")));
+        ini.BeginUpdate();
         auto writeBool = [&](const char *key, bool value) {
             ini.WriteBool(Setting, QString::fromLatin1(key), value);
         };
@@ -327,6 +328,7 @@ void TForm1::SaveSettings()
         const QString program = QStringLiteral("This Program");
         ini.WriteString(program, QStringLiteral("By"), QStringLiteral("Dorin Kasvel"));
         ini.WriteString(program, QStringLiteral("Version"), QStringLiteral("1.4"));
+        ini.EndUpdate();
     });
 
     guarded([&] { Form11->SaveEqualizer(programFile(QStringLiteral("Equalizer.cfg"))); });

@@ -311,6 +311,41 @@ TEST_F(IniTest, AFailedWriteRaisesUnableToWriteAndLeavesTheFileAsItWas)
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("Zelbar.cfg"), QStringLiteral("plain")}));
 }
 
+TEST_F(IniTest, AnUpdateWritesTheFileOnceAtItsEndOrNotAtAll)
+{
+    const QByteArray original = "[Setting]\r\nBackMask=0\r\n";
+    const QString cfg = write(original, QStringLiteral("Zelbar.cfg"));
+    const QString setting = QStringLiteral("Setting");
+    {
+        IniFile ini(cfg);
+        ini.BeginUpdate();
+        ini.WriteBool(setting, QStringLiteral("BackMask"), true);
+        ini.BeginUpdate(); // nested: only the outer end writes
+        ini.WriteInteger(setting, QStringLiteral("ListWidth"), 360);
+        ini.EndUpdate();
+        EXPECT_EQ(fixtures::readFile(cfg), original);
+        EXPECT_EQ(ini.ReadInteger(setting, QStringLiteral("ListWidth"), 0), 360);
+        ini.EndUpdate();
+        EXPECT_EQ(fixtures::readFile(cfg), QByteArray("[Setting]\r\nBackMask=1\r\nListWidth=360\r\n"));
+    }
+    {
+        // A failed end leaves the file and the object as they were before the update.
+        IniFile ini(cfg);
+        ini.BeginUpdate();
+        ini.WriteString(setting, QStringLiteral("MaskUsed"),
+                        QStringLiteral("a value long enough to pass the size limit.msk"));
+        try {
+            FileSizeLimit limit(40);
+            ini.EndUpdate();
+            ADD_FAILURE() << "the write did not fail";
+        } catch (const ClassLibError &error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Unable to write to ") + cfg);
+        }
+        EXPECT_FALSE(ini.ValueExists(setting, QStringLiteral("MaskUsed")));
+        EXPECT_EQ(fixtures::readFile(cfg), QByteArray("[Setting]\r\nBackMask=1\r\nListWidth=360\r\n"));
+    }
+}
+
 TEST_F(IniTest, DamagedFilesReadWhatCanBeRead)
 {
     const QByteArray junk("\x00\x01\xff\xfe[\x00]=\x00\x9b\x1b[0m\x00", 15);
