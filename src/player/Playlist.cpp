@@ -9,8 +9,8 @@
 #include "TagEditor.h"
 #include "components/FountainFill.h"
 #include "components/KTop.h"
+#include "components/PathDialog.h"
 #include "mpeginfo/MPEGAudio.h"
-#include "platform/DialogHook.h"
 #include "platform/VirtualKey.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ExplorerButton.h"
@@ -23,10 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QDialogButtonBox>
-#include <QDir>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
 #include <QItemSelection>
@@ -37,7 +34,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -45,67 +41,6 @@
 #include <QUrl>
 
 namespace zelbar {
-
-// The folder chooser. The dialog hook answers it first (kind "TPathDialog", the title,
-// the start folder as text; a folder for a confirmed choice, nothing for a cancel);
-// otherwise a directory dialog runs, reporting every selection to OnSelect while it is
-// open, and EnableOK reaches its OK button.
-class TPlaylistFolderChooser : public QObject {
-public:
-    explicit TPlaylistFolderChooser(QObject *owner) : QObject(owner) {}
-
-    QString Title;
-    // The start folder, and the chosen folder after a confirmed Execute. An empty
-    // start folder means the current one.
-    QString Directory;
-    std::function<void(const QString &path)> OnSelect;
-
-    bool Execute(QWidget *parent)
-    {
-        const QString start = Directory.isEmpty() ? QDir::currentPath() : Directory;
-        const dialogs::Request request{QStringLiteral("TPathDialog"), Title, start, QVariant()};
-        if (const auto answer = dialogs::ask(request)) {
-            const QString chosen = answer->isValid() ? answer->toString() : QString();
-            if (chosen.isEmpty())
-                return false;
-            Directory = chosen;
-            return true;
-        }
-        QFileDialog dialog(parent, Title, start);
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly, true);
-        // Our own dialog, so that its OK button can be reached while it is open.
-        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-        QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog,
-                         [this](const QString &path) {
-                             if (OnSelect)
-                                 OnSelect(QFileInfo(path).isDir() ? path : QString());
-                         });
-        m_open = &dialog;
-        const bool confirmed = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-        m_open = nullptr;
-        if (!confirmed)
-            return false;
-        Directory = dialog.selectedFiles().first();
-        return true;
-    }
-
-    // Enables or disables the OK button of the open dialog; false when none is open.
-    bool EnableOK(bool enable)
-    {
-        if (!m_open)
-            return false;
-        if (auto *box = m_open->findChild<QDialogButtonBox *>()) {
-            for (QAbstractButton *button : box->buttons())
-                if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                    button->setEnabled(enable);
-        }
-        return true;
-    }
-
-private:
-    QPointer<QFileDialog> m_open;
-};
 
 namespace {
 
@@ -261,8 +196,8 @@ TForm3::TForm3(QWidget *parent)
     FileOp = new TFileOperation(this);
     FileOp->setFlags(fofAllowUndo | fofConfirmMouse | fofFilesOnly | fofSimpleProgress);
     FileOp->setProgressTitle(QStringLiteral("Zelbar"));
-    PathDialog1 = new TPlaylistFolderChooser(this);
-    PathDialog1->Title = QStringLiteral("Zelbar  ( Please Choose Directory ) ..");
+    PathDialog1 = new TPathDialog(this);
+    PathDialog1->SetTitle(QStringLiteral("Zelbar  ( Please Choose Directory ) .."));
     inputdlg = new Tinputdlg(this);
     inputdlg->setCaption(QStringLiteral("Please Enter The MPEG URL :"));
     inputdlg->setDefault(QStringLiteral("http://"));
@@ -670,12 +605,12 @@ void TForm3::CopyselectionClick(QAction *sender)
 {
     if (FnpListBox1->Count() == 0)
         return;
-    PathDialog1->Directory = Form7 ? Form7->DirectoryListBox1->Directory() : QString();
+    PathDialog1->SetDirectory(Form7 ? Form7->DirectoryListBox1->Directory() : QString());
     QString destination;
     if (sender == Copyselection || sender == Moveselection) {
-        if (!PathDialog1->Execute(this))
+        if (!PathDialog1->Execute())
             return;
-        destination = PathDialog1->Directory;
+        destination = PathDialog1->Directory();
     }
     // The locations go to the operation as a list, never joined into one text, so
     // that no character of a file name can split or join entries.
@@ -700,8 +635,9 @@ void TForm3::CopyselectionClick(QAction *sender)
 
 void TForm3::PathDialog1Select(const QString &path)
 {
-    if (path.startsWith(QLatin1Char('A')))
-        PathDialog1->EnableOK(false);
+    // The chooser keeps a disabled OK button until told otherwise, so every other
+    // folder turns it on again; else one look at such a folder would leave only Cancel.
+    PathDialog1->EnableOK(!path.startsWith(QLatin1Char('A')));
 }
 
 void TForm3::HideTimerTimer()

@@ -22,14 +22,11 @@ class TFnpListBox;
 class TFountainFill;
 class TKTop;
 class TOpenDialog;
+class TPathDialog;
 class TSaveDialog;
 class TTransparentButton;
 class Tinputdlg;
 
-// The folder chooser of the copy and move commands: it starts at Directory, tells
-// OnSelect of every folder the user selects while it is open (EnableOK switches its OK
-// button then) and leaves the chosen folder in Directory.
-class TPlaylistFolderChooser;
 
 class TForm3 : public QWidget {
     Q_OBJECT
@@ -66,7 +63,7 @@ public:
     TOpenDialog *OpenDialog2;
     TSaveDialog *SaveDialog1;
     TFileOperation *FileOp;
-    TPlaylistFolderChooser *PathDialog1;
+    TPathDialog *PathDialog1;
     Tinputdlg *inputdlg;
 
     // PopupMenu1, on the list and on the bottom gradient.

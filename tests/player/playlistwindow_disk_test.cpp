@@ -4,7 +4,13 @@
 #include "PlaylistWindowFixture.h"
 
 #include "support/Fixtures.h"
+#include "components/PathDialog.h"
 #include "widgets/Dialogs.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -140,4 +146,39 @@ TEST_F(PlaylistFiles, ManySelectedStreamRowsLeaveWhileTheFilesStaySelected)
     EXPECT_EQ(selectedRows(), QList<int>({0, 1}));
     EXPECT_EQ(list->ItemIndex(), 1);
     EXPECT_EQ(form->Label2->text(), QStringLiteral("3"));
+}
+
+TEST_F(PlaylistFiles, FoldersBeginningWithATurnTheChoosersOkOff)
+{
+    // The real chooser, with nothing to answer it.
+    zelbar::dialogs::setAnswerer([](const zelbar::dialogs::Request &request) -> std::optional<QVariant> {
+        if (request.kind == QLatin1String("TPathDialog"))
+            return std::nullopt;
+        return request.cancel;
+    });
+    EXPECT_FALSE(form->PathDialog1->EnableOK(false)) << "no chooser open";
+    std::vector<bool> okEnabled;
+    bool opened = false;
+    QTimer::singleShot(0, form, [&] {
+        QFileDialog *browser = form->PathDialog1->Browser();
+        if (!browser)
+            return;
+        opened = true;
+        QAbstractButton *ok = nullptr;
+        if (auto *box = browser->findChild<QDialogButtonBox *>())
+            for (QAbstractButton *button : box->buttons())
+                if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                    ok = button;
+        if (ok) {
+            for (const QString &selected : {QStringLiteral("A/floppy"), target, QStringLiteral("Archive")}) {
+                form->PathDialog1Select(selected);
+                okEnabled.push_back(ok->isEnabled());
+            }
+        }
+        browser->reject();
+    });
+    form->CopyselectionClick(form->Copyselection);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(okEnabled, std::vector<bool>({false, true, false}));
+    EXPECT_EQ(list->Count(), 5) << "the cancelled chooser changed nothing";
 }

@@ -1,0 +1,157 @@
+// Loading a playlist of 10,000 tagged MP3 files into the playlist window, as its Load
+// button and the start of the player do: TForm3::LoadM3U reads and resolves the M3U,
+// reads every file for its display name and fills the window's list box. The player's
+// windows are made as the player makes them (offscreen unless a display is set). The
+// files are copies of one short tagged MP3; after the first iteration they are in the
+// page cache, so this is the warm-cache load.
+//
+// The counter "rss_MB" is the resident memory of this process with the rows loaded
+// (the windows, the engine and the Qt libraries included), the measure of the player
+// with those rows; "rows" the number of rows the list ended with.
+#include "player/MainBar.h"
+#include "player/PlayerState.h"
+#include "player/Playlist.h"
+#include "player/Preferences.h"
+#include "player/Skinned.h"
+#include "support/Fixtures.h"
+#include "widgets/FnpListBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int SongCount = 10000;
+
+struct Library {
+    QTemporaryDir dir;
+    QString playlist;
+
+    Library()
+    {
+        fixtures::ToneSpec spec;
+        spec.seconds = 1.0;
+        spec.title = QStringLiteral("Song");
+        spec.artist = QStringLiteral("Band");
+        spec.lameArgs = {QStringLiteral("--id3v1-only"), QStringLiteral("-b"), QStringLiteral("128")};
+        const QByteArray mp3 = fixtures::readFile(fixtures::makeMp3(dir.path(), QStringLiteral("source.mp3"), spec));
+        if (mp3.size() < 1000) {
+            std::fprintf(stderr, "could not make the MP3 (sox and lame needed)\n");
+            std::exit(1);
+        }
+        QDir().mkpath(dir.filePath(QStringLiteral("songs")));
+        QByteArray lines;
+        for (int i = 0; i < SongCount; ++i) {
+            const QString name = QStringLiteral("songs/song%1.mp3").arg(i, 5, 10, QLatin1Char('0'));
+            QFile file(dir.filePath(name));
+            if (!file.open(QIODevice::WriteOnly) || file.write(mp3) != mp3.size())
+                std::exit(1);
+            lines += name.toUtf8() + "\r\n";
+        }
+        playlist = fixtures::writeFile(dir.path(), QStringLiteral("all.m3u"), lines);
+    }
+};
+
+// The windows the load touches, made as the player makes them.
+struct Windows {
+    QTemporaryDir home;
+
+    Windows()
+    {
+        qputenv("ZELBAR_HOME", home.path().toUtf8());
+        qputenv("ZELBAR_OUTPUT", "test");
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "Zelbar";
+        static char *argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+        zelbar::Form1 = new zelbar::TForm1;
+        zelbar::Form1->FormCreate();
+        zelbar::Form2 = new zelbar::TForm2;
+        zelbar::Form3 = new zelbar::TForm3;
+        zelbar::Form8 = new zelbar::TForm8;
+        // Only the load is measured, not the playing of its first row.
+        zelbar::Form2->AutoPlay->setChecked(false);
+    }
+};
+
+Library &library()
+{
+    static Library lib;
+    return lib;
+}
+
+Windows &windows()
+{
+    static Windows w;
+    return w;
+}
+
+double residentMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0; // the line gives kB
+    return 0;
+}
+
+void BM_WindowLoadTaggedM3U(benchmark::State &state)
+{
+    Library &lib = library();
+    windows();
+    zelbar::TForm3 *form = zelbar::Form3;
+    for (auto _ : state) {
+        form->LoadM3U(lib.playlist);
+        benchmark::DoNotOptimize(form->FnpListBox1->Count());
+    }
+    const int rows = form->FnpListBox1->Count();
+    if (rows != SongCount || form->Label2->text() != QString::number(SongCount))
+        state.SkipWithError("wrong number of rows");
+    if (!form->FnpListBox1->Item(0).startsWith(QStringLiteral("Band - Song\t")))
+        state.SkipWithError("rows without their tag names");
+    state.counters["rows"] = double(rows);
+    state.counters["rss_MB"] = residentMegabytes();
+}
+BENCHMARK(BM_WindowLoadTaggedM3U)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The commands that walk every row, on the 10,000 loaded rows: select all with the
+// sum of the selected time (every file read), shuffle, sort.
+void BM_WindowSelectAllSum(benchmark::State &state)
+{
+    windows();
+    zelbar::TForm3 *form = zelbar::Form3;
+    form->LoadM3U(library().playlist);
+    for (auto _ : state)
+        form->SelectClick(form->Select);
+    state.counters["seconds"] = double(zelbar::SelectedSeconds);
+}
+BENCHMARK(BM_WindowSelectAllSum)->Unit(benchmark::kMillisecond);
+
+void BM_WindowShuffleAndSort(benchmark::State &state)
+{
+    windows();
+    zelbar::TForm3 *form = zelbar::Form3;
+    form->LoadM3U(library().playlist);
+    for (auto _ : state) {
+        form->RANDClick();
+        form->SORTClick();
+    }
+}
+BENCHMARK(BM_WindowShuffleAndSort)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
