@@ -215,8 +215,7 @@ TForm1::TForm1(QWidget *parent)
             [this](QPoint at) { PopupMenu1->popup(FountainFill1->mapToGlobal(at)); });
     ExitBtn->OnClick = [this] { ExitBtnClick(); };
     AboutBtn->OnClick = [this] { AboutBtnClick(); };
-    connect(PlayBtn, &QToolButton::clicked, this, [this] { PlayBtnClick(); });
-    NextBtn->OnClick = [this] { NextBtnClick(); };
+    connectTransport();
 }
 
 TForm1::~TForm1()
@@ -274,8 +273,6 @@ void TForm1::buildMenu()
     Exit1 = item(PopupMenu1, QStringLiteral("E&xit"));
 
     connect(Zelbar1, &QAction::triggered, this, [this] { AboutBtnClick(); });
-    connect(Play, &QAction::triggered, this, [this] { PlayBtnClick(); });
-    connect(Next, &QAction::triggered, this, [this] { NextBtnClick(); });
     connect(ShowAll1, &QAction::triggered, this, [this] { ShowAll1Click(); });
     connect(Drapel, &QAction::triggered, this, [this] { DrapelClick(); });
     connect(Exit1, &QAction::triggered, this, [this] { ExitBtnClick(); });
@@ -304,26 +301,11 @@ void TForm1::FormCreate()
     SelectedSeconds = 0;
 
     Engine = std::make_unique<TXaudioPlayer>();
-    Engine->OnNotifyNack = [this](TXaudioPlayer *, std::uint8_t command, std::int16_t code) {
-        XaudioPlayerNotifyNack(command, code);
-    };
+    connectEngineEvents();
     Engine->OutputModuleRegister(QStringLiteral("dsound_output_module_register@xoutput.dll"));
     Engine->SetPlayerEnvironmentInteger(QStringLiteral("OUTPUT.DIRECTSOUND.WINDOW"),
                                         static_cast<int>(winId()));
     Engine->SetOutputName(QStringLiteral("/dev/dsound/0"));
-}
-
-void TForm1::XaudioPlayerNotifyNack(std::uint8_t Command, std::int16_t Code)
-{
-    QString message;
-    switch (Command) {
-    case 3: message = QStringLiteral("Cannot Play Stream"); break;
-    case 7: message = QStringLiteral("Cannot Open Input"); break;
-    case 26: message = QStringLiteral("Cannot Register Output Module"); break;
-    default: return;
-    }
-    MessageDlg(message + QStringLiteral(" (") + Engine->ErrorString(Code) + QLatin1Char(')'),
-               mtError, {mbOK});
 }
 
 void TForm1::AboutBtnClick()
@@ -334,45 +316,6 @@ void TForm1::AboutBtnClick()
     Form4->show();
     Form4->raise();
     Form4->activateWindow();
-}
-
-void TForm1::PlayBtnClick()
-{
-    Engine->Play();
-}
-
-void TForm1::NextBtnClick()
-{
-    TFnpListBox *list = Form3->FnpListBox1;
-    const int n = list->Count();
-    if (n == 0)
-        return;
-    list->UnselectAll();
-    if (CurrentIndex >= n - 1)
-        CurrentIndex = -1;
-    ++CurrentIndex;
-    if (LED2->Down())
-        CurrentIndex = static_cast<int>(QRandomGenerator::global()->bounded(n));
-    SelectedSeconds = 0;
-    list->setSelected(CurrentIndex, true);
-    Form3->FnpListBox1DblClick();
-}
-
-void LoadSong(const QString &path)
-{
-    if (!QFileInfo(path).isFile() && !IsStreamUrl(path)) {
-        Form3->REMOVEClick();
-        if (Form1->LED1->Down())
-            Form1->NextBtnClick();
-        return;
-    }
-    Form1->LFileName->setText(path);
-    FollowPosition = true;
-    Form1->engine()->InputOpen(path);
-    if (MpegInfo)
-        MpegInfo->SetFileName(path.toStdString());
-    if (Form2->AutoPlay->isChecked())
-        Form1->PlayBtnClick();
 }
 
 void TForm1::ShowAll1Click()

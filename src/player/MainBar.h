@@ -116,13 +116,47 @@ public:
 
     // Commands of the bar that start-up and the hand-over reach.
     void AboutBtnClick();
-    void PlayBtnClick();
-    void NextBtnClick();
     void ShowAll1Click();
     void ExitBtnClick();
 
-    // Engine notifications.
+    // Transport (Transport.cpp): play, pause, stop, the open dialog and file drops,
+    // Next and Previous, seeking, Loop and Random, the time mode.
+    void PlayBtnClick();
+    void PauseBtnClick();
+    void StopBtnClick();
+    void OpenBtnClick();
+    // Files dropped from a file manager, in the order of the drop: a new playlist of
+    // the MP3 files, or the playlist file when it is the last name.
+    void WMDropFiles(const QStringList &names);
+    void NextBtnClick();
+    void PrevBtnClick();
+    void RxSlider1MouseDown();
+    void RxSlider1StartTracking();
+    void RxSlider1Change();
+    void RxSlider1StopTracking();
+    void RxSlider1MouseUp();
+    // LED1 toggles Loop; any other sender (LED2) toggles Random.
+    void LED1Click(TTransparentButton *sender);
+    void ElapsedClick();
+    // The play display back to rest after a stop or the end of a song.
+    void ResetPlayDisplay();
+
+    // Engine notifications (EngineEvents.cpp).
     void XaudioPlayerNotifyNack(std::uint8_t Command, std::int16_t Code);
+    void XaudioPlayerNotifyPlayerState(int State);
+    void XaudioPlayerNotifyInputDuration(std::uint32_t Duration);
+    void XaudioPlayerNotifyInputPosition(std::uint32_t Offset, std::uint32_t Range);
+    void XaudioPlayerNotifyInputTimecode(std::uint8_t Hours, std::uint8_t Minutes,
+                                         std::uint8_t Seconds, std::uint8_t Fractions);
+    void XaudioPlayerNotifyInputStreamInfo(std::uint8_t Level, std::uint8_t Layer,
+                                           std::uint16_t Bitrate, std::uint16_t Frequency,
+                                           std::uint8_t Mode);
+    void XaudioPlayerNotifyOutputPcmLevel(std::uint8_t PcmLevel);
+    void XaudioPlayerNotifyOutputBalance(std::uint8_t Balance);
+    void XaudioPlayerNotifyOutputVolume(std::uint8_t MasterLevel, std::uint8_t PcmLevel,
+                                        std::uint8_t Balance);
+    // The played time, elapsed or remaining by the time mode, in both time labels.
+    void ShowPlayTime();
 
     // The command-line decision: "MP3", "M3U", "PLS" or empty for anything else.
     static QString CommandLineKind(const QString &fileText);
@@ -132,9 +166,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void buildMenu();
+    // Connects the transport's controls and menu items (Transport.cpp) and the
+    // engine's nine notifications (EngineEvents.cpp).
+    void connectTransport();
+    void connectEngineEvents();
+    void stepSong(bool forward);
     // Runs one step of start-up or exit; an error it raises is shown in the default
     // error box and the caller goes on with the next step.
     template <typename Step> void guarded(Step step);
@@ -156,5 +197,9 @@ inline QString StartFolder;
 // path that is neither an existing file nor a stream URL removes the selected rows
 // and, with Loop on, moves to the next row.
 void LoadSong(const QString &path);
+
+// Shows the engine's refusal in an error box: the message, " (", the engine's text
+// for the code, ")"; returns when the box is closed.
+void ShowEngineError(const QString &message, int code);
 
 } // namespace zelbar
