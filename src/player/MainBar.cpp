@@ -7,6 +7,7 @@
 #include "PlaylistFiles.h"
 #include "Preferences.h"
 #include "Skinned.h"
+#include "components/FountainFill.h"
 #include "components/KTop.h"
 #include "components/MsgBox.h"
 #include "engine/XaudioPlayer.h"
@@ -85,9 +86,12 @@ TForm1::TForm1(QWidget *parent)
     resize(104, 386);
     const int w = 80;
 
-    FountainFill1 = new QWidget(this);
+    FountainFill1 = new TFountainFill(this);
     FountainFill1->setGeometry(1, 12, w - 1 - 3 - 25, 386 - 12 - 3);
-    FountainFill1->setContextMenuPolicy(Qt::CustomContextMenu);
+    FountainFill1->SetStyle(fsVertical);
+    FountainFill1->SetFromColor(cl::Lime);
+    FountainFill1->SetToColor(cl::Background);
+    FountainFill1->SetSteps(50);
 
     Panel3 = new QLabel(QStringLiteral(" Zelbar"), this);
     Panel3->setGeometry(0, 0, w, 12);
@@ -211,11 +215,11 @@ TForm1::TForm1(QWidget *parent)
     buildMenu();
     TrayIcon->setPopupMenu(PopupMenu1);
     TrayIcon->setActive(true);
-    connect(FountainFill1, &QWidget::customContextMenuRequested, this,
-            [this](QPoint at) { PopupMenu1->popup(FountainFill1->mapToGlobal(at)); });
+    FountainFill1->PopupMenu = PopupMenu1;
     ExitBtn->OnClick = [this] { ExitBtnClick(); };
     AboutBtn->OnClick = [this] { AboutBtnClick(); };
     connectTransport();
+    connectBarHandlers();
 }
 
 TForm1::~TForm1()
@@ -316,26 +320,6 @@ void TForm1::AboutBtnClick()
     Form4->show();
     Form4->raise();
     Form4->activateWindow();
-}
-
-void TForm1::ShowAll1Click()
-{
-    if (Form2->UseMask->isChecked()) {
-        Form8->show();
-    } else {
-        move(Form2->RightDock->isChecked() ? ScreenWidth() - width() : 0, y());
-        show();
-    }
-    if (Form8->PlayList->Down())
-        Form3->show();
-    ShowAll1->setChecked(true);
-    HideAll1->setChecked(false);
-    FollowPosition = true;
-    VuMeterTimer->start();
-    HideTimer->start();
-    raise();
-    activateWindow();
-    SetDockTopmost(Form8->OnTop->Caption() == QLatin1String("T"));
 }
 
 void TForm1::ExitBtnClick()

@@ -4,9 +4,11 @@
 // box, and it runs start-up (FormCreate, LoadSettings), the hand-over from a second
 // player (TakeHandOverParam) and the exit (FormClose, SaveSettings). The settings
 // code lives in MainBarSettings.cpp.
+#include <QPoint>
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -16,11 +18,13 @@ class QSlider;
 class QTimer;
 class QToolButton;
 class QFrame;
+class QMimeData;
 class TXaudioPlayer;
 
 namespace zelbar {
 
 class TExplorerButton;
+class TFountainFill;
 class TGauge;
 class TKTop;
 class TRxTrayIcon;
@@ -46,7 +50,7 @@ public:
     QFrame *ShowPanel;
     QFrame *Panel5;
     TSlider *RxSlider1;
-    QWidget *FountainFill1;
+    TFountainFill *FountainFill1;
     QLabel *PlayTime;
     QToolButton *OpenBtn;
     QToolButton *PlayBtn;
@@ -119,6 +123,46 @@ public:
     void ShowAll1Click();
     void ExitBtnClick();
 
+    // Docking, auto-hide, pinning, Hide All and Show All, the tray icon, the VU meter,
+    // drops from the playlist and the commands that open other windows
+    // (MainBarDock.cpp).
+    void FormActivate();
+    void HideTimerTimer();
+    void ShowPanelMouseMove();
+    void NailBtnClick();
+    void ShowListBtnClick();
+    void ConfigBtnClick();
+    void InfoBtnClick();
+    void EqualizerClick();
+    void HideAll1Click();
+    void TrayIconClick();
+    void TrayIconDblClick();
+    void VuMeterTimerTimer();
+    void FountainFill1DblClick();
+    // True for rows dragged out of the playlist, the one drag the bar takes itself.
+    static bool FountainFill1DragOver(const QMimeData *mime);
+    void FountainFill1DragDrop();
+    void ChangeMaskClick();
+
+    // Where the bar looks for the screen's width and the mouse: the primary screen
+    // and the global cursor unless a test puts its own in.
+    std::function<int()> ScreenWidthSource;
+    std::function<QPoint()> CursorSource;
+
+    // The key table of the bar and the skinned window (MainBarKeys.cpp); key is the
+    // virtual-key number.
+    void FormKeyDown(int key);
+    void FormKeyUp(int key);
+
+    // Volume, balance and the fades around seeking (Volume.cpp).
+    void VolTrackBarChange(QObject *sender);
+    void StartFadeDown();
+    void StartFadeUp();
+    void FadeInTimeTimer();
+    void FadeOutTimeTimer();
+    // The volume command with the two bars' current positions.
+    void SendVolume();
+
     // Transport (Transport.cpp): play, pause, stop, the open dialog and file drops,
     // Next and Previous, seeking, Loop and Random, the time mode.
     void PlayBtnClick();
@@ -168,6 +212,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenu();
@@ -176,6 +221,13 @@ private:
     void connectTransport();
     void connectEngineEvents();
     void stepSong(bool forward);
+    // Connects the controls, menu items, tray icon and timers to the handlers of
+    // MainBarDock.cpp, MainBarKeys.cpp and Volume.cpp.
+    void connectBarHandlers();
+    int barScreenWidth() const;
+    QPoint barCursor() const;
+    // The user moved a track bar (set by its action, used by its value change).
+    QObject *m_trackBarMoving = nullptr;
     // Runs one step of start-up or exit; an error it raises is shown in the default
     // error box and the caller goes on with the next step.
     template <typename Step> void guarded(Step step);
