@@ -656,6 +656,8 @@ void TForm3::HideTimerTimer()
     }
     move(x(), hiddenTop);
     KTop->SetKTop(true);
+    if (Form1)
+        Form1->KTop->SetKTop(true);
 }
 
 void TForm3::Panel1MouseMove()
@@ -719,7 +721,11 @@ void TForm3::FormKeyUp(int key)
     if (!Form1)
         return;
     switch (key) {
+    case 'L': Form1->OpenBtnClick(); break; // letters are their capital's code
     case VK_ADD: Form1->NextBtnClick(); break;
+    case VK_SUBTRACT: Form1->PrevBtnClick(); break;
+    case VK_F10: Form1->InfoBtnClick(); break;
+    case VK_F11: Form1->HideAll1Click(); break;
     case VK_F12: Form1->ShowAll1Click(); break;
     default: break;
     }

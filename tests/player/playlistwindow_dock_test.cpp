@@ -47,6 +47,7 @@ protected:
         form->show();
         form->move(form->x(), 0);
         form->KTop->SetKTop(false);
+        Form1->KTop->SetKTop(false);
     }
     void TearDown() override
     {
@@ -93,6 +94,7 @@ TEST_F(Docking, SlidesUpWhenTheCursorLeavesUnlessPinned)
         form->HideTimerTimer();
         EXPECT_EQ(form->y(), c.slides ? 2 - form->height() : 0);
         EXPECT_EQ(form->KTop->KTop(), c.slides) << "topmost while slid up";
+        EXPECT_EQ(Form1->KTop->KTop(), c.slides) << "and the bar with it";
         // A second tick changes nothing.
         form->HideTimerTimer();
         EXPECT_EQ(form->y(), c.slides ? 2 - form->height() : 0);
@@ -214,10 +216,31 @@ TEST_F(PlaylistWindow, KeysOfTheWindowAndTheList)
     QTest::keyRelease(list, Qt::Key_Plus);
     EXPECT_EQ(CurrentIndex, 1);
 
-    // F12: show all.
-    Form1->hide();
+    // Numpad minus: the previous song.
+    QTest::keyRelease(list, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(CurrentIndex, 0);
+    EXPECT_EQ(Form1->LFileName->text(), a);
+
+    // F10: the file information.
+    Form5->hide();
+    QTest::keyRelease(list, Qt::Key_F10);
+    EXPECT_TRUE(Form5->isVisible());
+
+    // F11 hides all, F12 shows all again.
+    Form1->show();
+    QTest::keyRelease(list, Qt::Key_F11);
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_FALSE(form->isVisible());
+    form->show();
+    list->setFocus();
     QTest::keyRelease(list, Qt::Key_F12);
     EXPECT_TRUE(Form1->isVisible());
+
+    // L: the open dialog of the bar.
+    const int asked = answers.count(QStringLiteral("TOpenDialog"));
+    QTest::keyRelease(list, Qt::Key_L);
+    EXPECT_EQ(answers.count(QStringLiteral("TOpenDialog")), asked + 1);
+    EXPECT_EQ(answers.asked.last().title, QStringLiteral("Open file(s)"));
 
     // Insert opens the add-files window; Delete removes the selected rows.
     QTest::keyRelease(list, Qt::Key_Insert);
