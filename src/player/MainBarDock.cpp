@@ -42,6 +42,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -59,6 +61,23 @@ bool dockedRight()
 bool maskMode()
 {
     return Form2 && Form2->UseMask->isChecked();
+}
+
+// The tray icon: three level bars on the bar's lime; frame n of the animation moves
+// the bars as a meter does while a song plays. Frame -1 is the icon at rest.
+QIcon trayPicture(int frame)
+{
+    static constexpr int heights[4][3] = {{6, 10, 4}, {10, 5, 8}, {4, 12, 10}, {8, 7, 13}};
+    static constexpr int rest[3] = {5, 5, 5};
+    const int *bars = frame < 0 ? rest : heights[frame % 4];
+    QPixmap picture(16, 16);
+    picture.fill(QColor(0, 255, 0));
+    QPainter painter(&picture);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int i = 0; i < 3; ++i)
+        painter.drawRect(2 + i * 5, 15 - bars[i], 3, bars[i]);
+    return QIcon(picture);
 }
 
 } // namespace
@@ -86,6 +105,9 @@ void TForm1::connectBarHandlers()
     connect(ShowTime1, &QAction::triggered, this, [this] { ConfigBtnClick(); });
     connect(ChangeMask, &QAction::triggered, this, [this] { ChangeMaskClick(); });
 
+    if (TrayIcon->Icon().isNull())
+        TrayIcon->setIcon(trayPicture(-1));
+    TrayIcon->setIcons({trayPicture(0), trayPicture(1), trayPicture(2), trayPicture(3)});
     TrayIcon->OnClick = [this] { TrayIconClick(); };
     TrayIcon->OnDblClick = [this] { TrayIconDblClick(); };
 

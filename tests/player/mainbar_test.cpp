@@ -4,6 +4,7 @@
 // put in by the tests.
 #include "PlaylistWindowFixture.h"
 
+#include "components/CoolColorPickBtn.h"
 #include "components/KTop.h"
 #include "engine/XaudioPlayer.h"
 #include "player/FormSupport.h"
@@ -12,6 +13,7 @@
 #include "widgets/Gauge.h"
 #include "widgets/AnotherGauge.h"
 #include "widgets/Slider.h"
+#include "widgets/TrayIcon.h"
 #include "widgets/Vumeter.h"
 
 #include <QAction>
@@ -254,6 +256,13 @@ TEST_F(MainBar, HideAllAndShowAllRememberTheOpenPlaylist)
 
 TEST_F(MainBar, TrayDoubleClickTogglesAndMaskModeShowsTheSkinnedWindow)
 {
+    // The icon has frames for its animation, each a picture of its own.
+    ASSERT_FALSE(bar->TrayIcon->Icon().isNull());
+    const QList<QIcon> frames = bar->TrayIcon->Icons();
+    ASSERT_GE(frames.size(), 2);
+    EXPECT_NE(frames.at(0).pixmap(16, 16).toImage(), frames.at(1).pixmap(16, 16).toImage());
+    EXPECT_EQ(bar->TrayIcon->PopupMenu(), bar->PopupMenu1);
+
     bar->ShowAll1Click();
     bar->TrayIconDblClick();
     EXPECT_FALSE(bar->isVisible());
@@ -525,4 +534,36 @@ TEST_F(MainBar, ChangeMaskLoadsTheChosenFileAndShowsAll)
     EXPECT_TRUE(bar->ShowAll1->isChecked());
     bar->HideTimer->stop();
     bar->VuMeterTimer->stop();
+}
+
+TEST_F(MainBar, PreferencesOpenWithTheBackgroundColours)
+{
+    const TColor from = bar->FountainFill1->FromColor();
+    const TColor to = bar->FountainFill1->ToColor();
+    bar->FountainFill1->SetFromColor(0x123456);
+    bar->FountainFill1->SetToColor(0x00A0B0);
+    bool wasModal = false;
+    QTimer::singleShot(0, Form2, [&] {
+        wasModal = Form2->isModal() && Form2->isVisible();
+        Form2->reject();
+    });
+    bar->ConfigBtn->Click();
+    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(Form2->CP1->SelectedColor(), TColor(0x123456));
+    EXPECT_EQ(Form2->CP2->SelectedColor(), TColor(0x00A0B0));
+    bar->FountainFill1->SetFromColor(from);
+    bar->FountainFill1->SetToColor(to);
+}
+
+TEST_F(MainBar, BackgroundIsTheLimeGradient)
+{
+    const TFountainFill *fill = bar->FountainFill1;
+    EXPECT_EQ(fill->Style(), fsVertical);
+    EXPECT_EQ(fill->FromColor(), cl::Lime);
+    EXPECT_EQ(fill->ToColor(), cl::Background);
+    EXPECT_EQ(fill->Steps(), 50);
+    // Its colour runs from the left edge to the right edge: the leftmost column is lime.
+    const QImage picture = const_cast<TFountainFill *>(fill)->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(0, picture.height() / 2), QColor(0, 255, 0));
+    EXPECT_EQ(picture.pixelColor(0, 0), picture.pixelColor(0, picture.height() - 1));
 }
