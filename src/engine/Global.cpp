@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdlib>
 #include <mutex>
 
 namespace zelbar::engine {
@@ -9,7 +10,12 @@ namespace zelbar::engine {
 void initGlobal()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // The sound server's buffer for this program: short, so that pause, volume
+        // and seeks are heard within a fraction of a second. A value the user set wins.
+        ::setenv("PULSE_LATENCY_MSEC", "100", 0);
+    });
 }
 
 } // namespace zelbar::engine

@@ -146,6 +146,9 @@ public:
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, MaxRedirects);
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.connectMs));
         curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+        // Internet radio servers of the Shoutcast kind answer "ICY 200 OK", which
+        // libcurl takes for HTTP/0.9 and refuses unless allowed.
+        curl_easy_setopt(e, CURLOPT_HTTP09_ALLOWED, 1L);
         curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(e, CURLOPT_USERAGENT, "Zelbar/1.4");
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlSource::onData);

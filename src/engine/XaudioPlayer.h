@@ -18,12 +18,16 @@
 // - Position: offset within range 400 (0 start, 400 end). A stream, which has no
 //   length and cannot seek, reports offset 0.
 // - Duration: whole seconds; 0 for a stream.
-// - Time code: hours, minutes, seconds and hundredths of a second of the sound that
-//   is being heard, counted in the input's time (the pitch does not change it).
+// - Time code: hours, minutes, seconds and hundredths of a second of the sound most
+//   recently sent to the output, counted in the input's time (the pitch does not
+//   change it). Positions and time codes come a few times a second (by wall time,
+//   so a file output that runs faster than real time does not flood the GUI), right
+//   after an open, a seek or a stop, and once more at the end of the input.
 // - Stream info: Level 1 for MPEG 1, 2 for MPEG 2 and for MPEG 2.5 (the low-rate
 //   extension of MPEG 2; the frequency tells them apart); Layer 1..3; Bitrate in
-//   kbit/s of the first frame; Frequency in Hz; Mode 0 stereo, 1 joint stereo,
-//   2 dual channel, 3 single channel.
+//   kbit/s (of the first frame; for a variable bit rate file the average over the
+//   file); Frequency in Hz; Mode 0 stereo, 1 joint stereo, 2 dual channel, 3 single
+//   channel.
 // - Player state: 0 stopped, 1 playing, 2 paused, 3 end of stream.
 //
 // Volume (SetOutputVolume, software gain on the decoded samples):
@@ -52,11 +56,16 @@
 // outside are clamped): playback speed and pitch in tenths of a percent of the normal
 // speed, 1000 normal; 2000 plays a song in half its time, 500 in twice its time.
 //
-// Outputs (SetOutputName): "/dev/dsound/0" is PulseAudio with ALSA as fallback,
-// "/dev/wave/0" is ALSA with PulseAudio as fallback. The environment variable
-// ZELBAR_OUTPUT, when set, replaces that choice: "MODULE" or "MODULE:DEVICE" of
-// libout123 (for example "pulse", "alsa:hw:0", "jack", "test"), or "wav:FILE" to
-// write a WAV file.
+// Outputs (SetOutputName): "/dev/dsound/0" (the default) is PulseAudio with ALSA as
+// fallback, "/dev/wave/0" is ALSA with PulseAudio as fallback. The environment
+// variable ZELBAR_OUTPUT, when set, replaces that choice: "MODULE" or "MODULE:DEVICE"
+// of libout123 (for example "pulse", "alsa:hw:0", "jack", "test"), or "wav:FILE" to
+// write a WAV file. The device opens at the first Play; a sound device is released
+// while nothing plays (after Stop and at the end of a stream), a file stays open
+// until Exit so that one song after another lands in it, at the rate of the first
+// (others are resampled to it). Pause stops writing: the device plays out the
+// fraction of a second it holds. OutputReset, Stop, a seek and a new input drop what
+// the device holds.
 //
 // Inputs (InputOpen): a local path, or an "http://", "https://", "ftp://" URL, or
 // "udp://HOST:PORT" (a multicast group is joined). A stream that sends no data for
@@ -73,9 +82,11 @@
 
 namespace zelbar::engine {
 
-// Initialises the libraries the engine shares with the rest of the process (libcurl's
-// global state). The program's main() calls it once before any thread starts; the
-// component calls it too (only the first call does anything).
+// Initialises what the engine shares with the rest of the process: libcurl's global
+// state, and PULSE_LATENCY_MSEC (100 ms of buffer at the sound server, unless already
+// set), which keeps pause, volume and seek quick to be heard. The program's main()
+// calls it once before any thread starts; the component calls it too (only the first
+// call does anything).
 void initGlobal();
 
 class EngineThread;

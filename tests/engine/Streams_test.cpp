@@ -14,7 +14,7 @@ using enginetest::Event;
 
 namespace {
 
-enum class Serve { Song, NotFound, HeadersOnly, StallAfterStart, Html, Random, RedirectLoop, RedirectToFile };
+enum class Serve { Song, IcySong, NotFound, HeadersOnly, StallAfterStart, Html, Random, RedirectLoop, RedirectToFile };
 
 // A one-page HTTP server on 127.0.0.1 that answers every request in one way.
 class TestHttpServer
@@ -50,6 +50,11 @@ private:
         switch (m_mode) {
         case Serve::Song:
             socket->write(ok + "Content-Length: " + QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body);
+            socket->disconnectFromHost();
+            break;
+        case Serve::IcySong:
+            // The status line of internet radio servers of the Shoutcast kind.
+            socket->write("ICY 200 OK\r\nicy-name: Test Radio\r\nContent-Type: audio/mpeg\r\n\r\n" + m_body);
             socket->disconnectFromHost();
             break;
         case Serve::NotFound:
@@ -145,6 +150,20 @@ TEST(HttpStream, PlaysWithoutDurationOrPosition)
     ASSERT_LE(wav.frames(), ref.frames());
     EXPECT_GE(wav.frames() + 1152, ref.frames()) << "at most the last frame may be missing";
     EXPECT_TRUE(std::equal(wav.samples.begin(), wav.samples.end(), ref.samples.begin()));
+}
+
+// A radio server that answers "ICY 200 OK" plays like any other.
+TEST(HttpStream, IcyServerPlays)
+{
+    ShortTimeouts timeouts;
+    EngineHarness h;
+    TestHttpServer server(Serve::IcySong, fixtures::readFile(song(h, 1.0)));
+    h.player->InputOpen(server.url());
+    h.player->Play();
+    ASSERT_TRUE(h.waitFor([&] { return h.hasNack() || h.hasState(TXaudioPlayer::StateEndOfStream); }));
+    EXPECT_FALSE(h.hasNack());
+    EXPECT_EQ(h.states(), (std::vector<long>{1, 3}));
+    EXPECT_GT(h.finish().frames(), std::size_t(40000));
 }
 
 // Stop closes the connection; Play connects again and plays.
