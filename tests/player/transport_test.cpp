@@ -317,6 +317,19 @@ TEST_F(Transport, TheSliderSeeksTheEngineOnlyWhenTheDragEnds)
     QTRY_COMPARE_WITH_TIMEOUT(PlayedTime.second(), expected, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(Form1->PlayTime->text(),
                               QStringLiteral("[00:0%1]").arg(expected), 5000);
+
+    // With Shift held every change seeks at once, and the time label follows the
+    // engine while the slider is still held.
+    ShiftHeld = true;
+    const int low = Form1->RxSlider1->height() * 7 / 8;
+    QTest::mousePress(Form1->RxSlider1, Qt::LeftButton, Qt::NoModifier, QPoint(12, low));
+    EXPECT_FALSE(FollowPosition);
+    const int live = Form1->RxSlider1->Value() * 4 / 400;
+    ASSERT_NE(live, expected);
+    QTRY_COMPARE_WITH_TIMEOUT(PlayedTime.second(), live, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(Form1->PlayTime->text(), QStringLiteral("[00:0%1]").arg(live), 5000);
+    QTest::mouseRelease(Form1->RxSlider1, Qt::LeftButton, Qt::NoModifier, QPoint(12, low));
+    ShiftHeld = false;
 }
 
 TEST_F(Transport, LoopAndRandomTogglesMirrorOnTheSkinnedWindowWithTheirHints)
