@@ -18,10 +18,16 @@ trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/songs"
 sox -n -r 44100 -c 2 "$home/tone.wav" synth 1 sine 440 2>/dev/null
 lame --quiet --id3v1-only --tt Song --ta Band -b 128 "$home/tone.wav" "$home/source.mp3"
-for i in $(seq -w 0 9999); do
-  cp "$home/source.mp3" "$home/songs/song$i.mp3"
-  printf 'songs/song%s.mp3\r\n' "$i"
-done > "$home/Zelbar.M3U"
+# One process writes the 10,000 copies and the playlist (perl is part of every Debian).
+perl -e '
+  my ($home) = @ARGV;
+  open(my $in, "<:raw", "$home/source.mp3") or die; local $/; my $mp3 = <$in>;
+  open(my $list, ">:raw", "$home/Zelbar.M3U") or die;
+  for my $i (0 .. 9999) {
+    my $name = sprintf("songs/song%05d.mp3", $i);
+    open(my $out, ">:raw", "$home/$name") or die; print $out $mp3; close $out;
+    print $list "$name\r\n";
+  }' "$home"
 # A settings file (so no first-run question) that keeps the player from playing.
 printf '[Setting]\r\nAutoPlay=0\r\nBackMask=0\r\n' > "$home/Zelbar.cfg"
 cat "$home"/songs/* > /dev/null # warm the page cache

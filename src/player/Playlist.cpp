@@ -253,7 +253,8 @@ TForm3::TForm3(QWidget *parent)
 
 TForm3::~TForm3()
 {
-    qApp->removeEventFilter(this);
+    if (qApp)
+        qApp->removeEventFilter(this);
     if (Form3 == this)
         Form3 = nullptr;
 }
@@ -516,30 +517,48 @@ QString SelectedTimeText(long long seconds)
            QLatin1Char(':') + two(seconds % 60) + QLatin1Char(']');
 }
 
+namespace {
+
+// The duration in whole seconds of the file at the location; 0 for a stream, a missing
+// file or one that cannot be read (playing it will say why).
+long long fileSeconds(const QString &location)
+{
+    if (!MpegInfo || IsStreamUrl(location) || !QFileInfo(location).isFile())
+        return 0;
+    try {
+        MpegInfo->SetFileName(QFile::encodeName(location).toStdString());
+    } catch (const StreamReadError &) {
+        return 0;
+    }
+    return MpegInfo->Duration();
+}
+
+} // namespace
+
 void TForm3::SumSelectedTime()
 {
+    // Reading a file lets other events run; a click among them sums again, and this
+    // older sum then stops. The locations are taken first, since those events may
+    // change the rows.
+    const unsigned run = ++m_sumRun;
     SelectedSeconds = 0;
     SongTime->setText(QStringLiteral("[00:00:00]"));
-    // The locations are taken first: reading a file lets other events run, and they
-    // may change the rows meanwhile.
     QStringList locations;
     for (int i = 0; i < FnpListBox1->Count(); ++i)
         if (FnpListBox1->Selected(i))
             locations << RowPath(FnpListBox1->Item(i));
-    for (const QString &location : locations)
-        AddSongTime(location);
+    for (const QString &location : locations) {
+        const long long seconds = fileSeconds(location);
+        if (run != m_sumRun)
+            return;
+        SelectedSeconds += seconds;
+        SongTime->setText(SelectedTimeText(SelectedSeconds));
+    }
 }
 
 void TForm3::AddSongTime(const QString &location)
 {
-    if (MpegInfo && !IsStreamUrl(location) && QFileInfo(location).isFile()) {
-        try {
-            MpegInfo->SetFileName(QFile::encodeName(location).toStdString());
-            SelectedSeconds += MpegInfo->Duration();
-        } catch (const StreamReadError &) {
-            // A file that cannot be read lasts nothing here; playing it will say why.
-        }
-    }
+    SelectedSeconds += fileSeconds(location);
     SongTime->setText(SelectedTimeText(SelectedSeconds));
 }
 

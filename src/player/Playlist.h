@@ -141,6 +141,7 @@ private:
     bool docked() const;
 
     QPoint m_titleGrab; // where the title strip was taken, relative to the window
+    unsigned m_sumRun = 0; // counts the sums of the selected time begun
 };
 
 // The text SongTime shows for a number of seconds: "[hh:mm:ss]", the hours growing
