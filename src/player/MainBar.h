@@ -134,6 +134,7 @@ public:
     void ConfigBtnClick();
     void InfoBtnClick();
     void EqualizerClick();
+    void StatisticsClick();
     void HideAll1Click();
     void TrayIconClick();
     void TrayIconDblClick();
@@ -149,8 +150,7 @@ public:
     std::function<int()> ScreenWidthSource;
     std::function<QPoint()> CursorSource;
 
-    // The key table of the bar and the skinned window (MainBarKeys.cpp); key is the
-    // virtual-key number.
+    // The bar's key table (MainBarKeys.cpp); key is the virtual-key number.
     void FormKeyDown(int key);
     void FormKeyUp(int key);
 

@@ -100,6 +100,7 @@ void TForm1::connectBarHandlers()
     InfoBtn->OnClick = [this] { InfoBtnClick(); };
     connect(Playlist, &QAction::triggered, this, [this] { ShowListBtnClick(); });
     connect(Equalizer1, &QAction::triggered, this, [this] { EqualizerClick(); });
+    connect(Statistics, &QAction::triggered, this, [this] { StatisticsClick(); });
     connect(ShowFileinfo1, &QAction::triggered, this, [this] { InfoBtnClick(); });
     connect(HideAll1, &QAction::triggered, this, [this] { HideAll1Click(); });
     connect(ShowTime1, &QAction::triggered, this, [this] { ConfigBtnClick(); });
@@ -154,15 +155,12 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
-        // The bar and the skinned window share the key table. Only the first receiver
-        // counts, not the parents a key is passed on to.
+        // Only the first receiver in the bar counts, not the parents a key is passed
+        // on to.
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget)
+        if (!widget || widget->window() != this)
             break;
-        QWidget *window = widget->window();
-        if (window != this && (!Form8 || window != Form8))
-            break;
-        QWidget *first = window->focusWidget() ? window->focusWidget() : window;
+        QWidget *first = focusWidget() ? focusWidget() : this;
         auto *key = static_cast<QKeyEvent *>(event);
         if (widget != first || key->isAutoRepeat())
             break;
@@ -259,6 +257,12 @@ void TForm1::EqualizerClick()
 {
     if (Form11)
         Form11->show();
+}
+
+void TForm1::StatisticsClick()
+{
+    if (Form9)
+        Form9->show();
 }
 
 void TForm1::HideAll1Click()

@@ -1,12 +1,10 @@
-// The key table of the bar, which the skinned window shares. Keys act on release, by
-// their virtual-key number alone; modifiers are not looked at. Shift is followed on
-// both edges for the live seeking of the seek sliders.
+// The key table of the bar. Keys act on release, by their virtual-key number alone;
+// modifiers are not looked at. Shift is followed on both edges for the live seeking
+// of the seek sliders. The skinned window runs these handlers from keys of its own.
 #include "MainBar.h"
 
 #include "PlayerState.h"
 #include "platform/VirtualKey.h"
-
-#include <QAction>
 
 namespace zelbar {
 
@@ -29,8 +27,7 @@ void TForm1::FormKeyUp(int key)
     case 'M': DrapelClick(); break;
     case 'N': ChangeMaskClick(); break;
     case 'P': ConfigBtnClick(); break;
-    // The statistics window's command is the menu item's own.
-    case 'S': emit Statistics->triggered(false); break;
+    case 'S': StatisticsClick(); break;
     case 'T': ShowListBtnClick(); break;
     case 'V': StopBtnClick(); break;
     case 'X': PlayBtnClick(); break;

@@ -372,6 +372,8 @@ TEST_F(MainBar, MenuItemsRunTheWindowCommands)
     EXPECT_TRUE(Form5->isVisible());
     bar->Equalizer1->trigger();
     EXPECT_TRUE(Form11->isVisible());
+    bar->Statistics->trigger();
+    EXPECT_TRUE(Form9->isVisible());
     bar->HideAll1->trigger();
     EXPECT_FALSE(Form3->isVisible());
     EXPECT_TRUE(bar->HideAll1->isChecked());
@@ -408,6 +410,7 @@ TEST_F(MainBar, KeyTableActsOnRelease)
         {Qt::Key_T, Qt::NoModifier, Form3},
         {Qt::Key_I, Qt::ShiftModifier, Form5},
         {Qt::Key_E, Qt::NoModifier, Form11},
+        {Qt::Key_S, Qt::NoModifier, Form9},
     };
     for (const Case &c : cases) {
         c.opens->hide();
@@ -448,7 +451,7 @@ TEST_F(MainBar, KeysOfTheTableByNumber)
         int key;
         QWidget *shows;
     };
-    const Case cases[] = {{84, Form3}, {73, Form5}, {69, Form11}};
+    const Case cases[] = {{84, Form3}, {73, Form5}, {69, Form11}, {83, Form9}};
     for (const Case &c : cases) {
         c.shows->hide();
         bar->FormKeyUp(c.key);
