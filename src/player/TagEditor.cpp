@@ -35,7 +35,8 @@ TForm6::TForm6(QWidget *parent)
     MaskEdit2 = edit(1);
     MaskEdit3 = edit(2);
     MaskEdit4 = edit(3);
-    MaskEdit4->setInputMask(QStringLiteral("9999;1; "));
+    // The year takes up to four digits, each optional; blanks stand for the rest.
+    MaskEdit4->setInputMask(QStringLiteral("0000; "));
     MaskEdit4->setMaxLength(4);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setGeometry(70, 22 + 4 * 26, 240, 21);
