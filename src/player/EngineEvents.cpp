@@ -258,12 +258,16 @@ void TForm1::XaudioPlayerNotifyInputStreamInfo(std::uint8_t Level, std::uint8_t 
 
 void TForm1::XaudioPlayerNotifyOutputPcmLevel(std::uint8_t PcmLevel)
 {
+    if (PcmLevel == m_sentPcm)
+        return;
     setQuietly(VolTrackBar, 100 - PcmLevel);
     PlaceVolumeKnob(Form8, PcmLevel);
 }
 
 void TForm1::XaudioPlayerNotifyOutputBalance(std::uint8_t Balance)
 {
+    if (Balance == m_sentBalance)
+        return;
     setQuietly(BalTrack, Balance);
     PlaceBalanceKnob(Form8, Balance);
 }

@@ -238,6 +238,11 @@ private:
     std::unique_ptr<TXaudioPlayer> Engine;
     std::unique_ptr<TMPEGAudio> m_mpegInfo;
     bool m_closed = false;
+    // The balance and PCM level of the last volume command. The engine echoes every
+    // command; an echo of what the player itself sent is not put back into the bars,
+    // so that the balance bar keeps its snap to the centre until the next command.
+    int m_sentBalance = -1;
+    int m_sentPcm = -1;
 };
 
 inline TForm1 *Form1 = nullptr;

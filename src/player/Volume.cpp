@@ -77,8 +77,10 @@ int VuFall(int value, int peak)
 
 void TForm1::SendVolume()
 {
+    m_sentBalance = BalTrack->value();
+    m_sentPcm = 100 - VolTrackBar->value();
     if (Engine)
-        Engine->SetOutputVolume(BalTrack->value(), 100 - VolTrackBar->value(), 255);
+        Engine->SetOutputVolume(m_sentBalance, m_sentPcm, 255);
 }
 
 void TForm1::VolTrackBarChange(QObject *sender)

@@ -123,6 +123,35 @@ TEST_F(Volume, TheSnappedCentreReachesTheEngineWithTheNextMove)
     EXPECT_EQ(told(), (QList<VolumeEcho>{{255, 100, 45}, {255, 5, 50}}));
 }
 
+TEST_F(Volume, TheEnginesEchoOfTheSentBalanceDoesNotUndoTheSnap)
+{
+    // With the player's own echo handlers at work: the echo of 45 must leave the bar
+    // at the centre it snapped to, so that the next move sends 50.
+    // The marker command of told() (1, 1, 1) is kept away from them.
+    TXaudioPlayer *engine = bar->engine();
+    engine->OnNotifyOutputPcmLevel = [this](TXaudioPlayer *sender, std::uint8_t pcm) {
+        if (savedPcmEcho && pcm != 1)
+            savedPcmEcho(sender, pcm);
+    };
+    engine->OnNotifyOutputBalance = [this](TXaudioPlayer *sender, std::uint8_t balance) {
+        if (savedBalanceEcho && balance != 1)
+            savedBalanceEcho(sender, balance);
+    };
+    engine->OnNotifyOutputVolume = [this](TXaudioPlayer *sender, std::uint8_t master,
+                                          std::uint8_t pcm, std::uint8_t balance) {
+        echoes.append({master, pcm, balance});
+        if (savedEcho && !(master == 1 && pcm == 1 && balance == 1))
+            savedEcho(sender, master, pcm, balance);
+    };
+    drag(bar->BalTrack, 45);
+    EXPECT_EQ(told(), (QList<VolumeEcho>{{255, 100, 45}}));
+    EXPECT_EQ(bar->BalTrack->value(), 50);
+    drag(bar->VolTrackBar, 95);
+    EXPECT_EQ(told(), (QList<VolumeEcho>{{255, 5, 50}}));
+    EXPECT_EQ(bar->BalTrack->value(), 50);
+    EXPECT_EQ(bar->VolTrackBar->value(), 95);
+}
+
 TEST_F(Volume, VolumeMovesShowTheLevelAndPlaceTheKnob)
 {
     struct Case {
