@@ -13,6 +13,11 @@ namespace {
 // Output duration of one block of sound: commands are looked at between blocks, so
 // this bounds how long a command waits.
 constexpr long BlocksPerSecond = 40;
+// A file takes blocks this many times larger: nobody hears it, and fewer calls cost
+// less.
+constexpr std::size_t FileBlockFactor = 8;
+// The peaks for the VU meter are measured at most this often.
+constexpr int PeakMs = 20;
 constexpr int TickMs = 200;          // position and time code at most this often
 constexpr int StreamWaitMs = 20;     // longest wait for network data at a time
 // Bytes of a stream searched for a first MPEG frame before it is refused.
@@ -374,8 +379,10 @@ void Engine::playChunk()
 {
     Input &in = *m_input;
     const long rate = in.decoder->rate();
-    const std::size_t block =
+    std::size_t block =
         std::max<std::size_t>(8, std::size_t(rate) * std::size_t(m_shaper.pitch()) / (1000 * BlocksPerSecond));
+    if (m_output.isOpen() && !m_output.isLive())
+        block *= FileBlockFactor;
     m_pcm.resize(block * 2);
     std::size_t frames = 0;
     const Decoder::Read r = in.decoder->read(m_pcm.data(), block, frames);
@@ -399,12 +406,17 @@ void Engine::playChunk()
         stopOnOutputFailure(TXaudioPlayer::ErrorOutputOpen);
         return;
     }
-    const ShapedSound sound = m_shaper.process(m_pcm.data(), frames, rate, m_output.rate());
+    const auto now = Clock::now();
+    const bool measure = now - m_lastPeaks >= std::chrono::milliseconds(PeakMs);
+    const ShapedSound sound = m_shaper.process(m_pcm.data(), frames, rate, m_output.rate(), measure);
     if (!m_output.play(sound.samples, sound.frames)) {
         stopOnOutputFailure(TXaudioPlayer::ErrorOutputWrite);
         return;
     }
-    m_thread.setPeaks(sound.peakLeft, sound.peakRight);
+    if (measure) {
+        m_lastPeaks = now;
+        m_thread.setPeaks(sound.peakLeft, sound.peakRight);
+    }
     in.heard = true;
     in.streamFrames += static_cast<std::int64_t>(frames);
     tick(false);

@@ -83,6 +83,7 @@ private:
     std::vector<std::int16_t> m_pcm;
     std::vector<unsigned char> m_bytes;
     std::chrono::steady_clock::time_point m_lastTick;
+    std::chrono::steady_clock::time_point m_lastPeaks;
 };
 
 } // namespace zelbar::engine

@@ -100,7 +100,8 @@ inline void peaks(const std::int16_t *s, std::size_t frames, int &left, int &rig
 }
 } // namespace
 
-ShapedSound SoundShaper::process(std::int16_t *input, std::size_t frames, long rate, long outputRate)
+ShapedSound SoundShaper::process(std::int16_t *input, std::size_t frames, long rate, long outputRate,
+                                 bool measurePeaks)
 {
     ShapedSound out;
     const bool unity = m_gainLeft == 1.0 && m_gainRight == 1.0 && m_mode == 0;
@@ -126,7 +127,8 @@ ShapedSound SoundShaper::process(std::int16_t *input, std::size_t frames, long r
             out.samples = m_shaped.data();
             out.frames = frames;
         }
-        peaks(out.samples, out.frames, out.peakLeft, out.peakRight);
+        if (measurePeaks)
+            peaks(out.samples, out.frames, out.peakLeft, out.peakRight);
         return out;
     }
 
@@ -152,7 +154,8 @@ ShapedSound SoundShaper::process(std::int16_t *input, std::size_t frames, long r
         m_shaped[i] = toSample(double(m_out[i]) * 32768.0);
     out.samples = m_shaped.data();
     out.frames = produced;
-    peaks(out.samples, out.frames, out.peakLeft, out.peakRight);
+    if (measurePeaks)
+        peaks(out.samples, out.frames, out.peakLeft, out.peakRight);
     return out;
 }
 

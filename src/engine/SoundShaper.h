@@ -43,8 +43,9 @@ public:
 
     // Shapes frames of the input rate for an output at outputRate. The result points
     // into `input` when nothing changes the sound, else into a buffer of the shaper
-    // valid until the next call.
-    ShapedSound process(std::int16_t *input, std::size_t frames, long rate, long outputRate);
+    // valid until the next call. The peaks are measured only when asked for.
+    ShapedSound process(std::int16_t *input, std::size_t frames, long rate, long outputRate,
+                        bool measurePeaks = true);
 
 private:
     struct HandleDeleter {

@@ -1,8 +1,9 @@
 // Threading: the component and its event handlers belong to the GUI thread. Commands
 // are copied into plain values and queued to the engine thread (EngineThread); the
 // queue's mutex is the only lock between the two threads and nothing is called while
-// it is held. The engine thread hands each event to postEvent-style lambda below,
-// which posts it to this object (queued, so it runs on the GUI thread's event loop).
+// it is held. The engine thread hands each event to the sink set up in the
+// constructor, which posts it to this object (queued, so it runs on the GUI thread's
+// event loop, one event at a time).
 // Stale events: InputOpen, a real seek and Stop start a new input generation on the
 // GUI thread before they are queued; the engine stamps the events it makes for that
 // input with it, and deliver() drops any event whose generation is older than the
