@@ -1,6 +1,8 @@
 #include "FormSupport.h"
 
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
 #include <QScreen>
 #include <QWidget>
 
@@ -26,6 +28,15 @@ void centreOnScreen(QWidget *window)
     const QRect area = screen->geometry();
     window->move(area.x() + (area.width() - window->width()) / 2,
                  area.y() + (area.height() - window->height()) / 2);
+}
+
+QStringList droppedFileNames(const QMimeData *data)
+{
+    QStringList names;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            names << url.toLocalFile();
+    return names;
 }
 
 } // namespace zelbar

@@ -1,6 +1,7 @@
 #include "Playlist.h"
 
 #include "AddFiles.h"
+#include "FormSupport.h"
 #include "MainBar.h"
 #include "PlayerState.h"
 #include "PlaylistFiles.h"
@@ -438,12 +439,8 @@ void TForm3::dragEnterEvent(QDragEnterEvent *event)
 
 void TForm3::dropEvent(QDropEvent *event)
 {
-    QStringList names;
-    for (const QUrl &url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            names << url.toLocalFile();
     event->acceptProposedAction();
-    WMDropFiles(names);
+    WMDropFiles(droppedFileNames(event->mimeData()));
 }
 
 void TForm3::LOADClick()

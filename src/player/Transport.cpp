@@ -2,6 +2,7 @@
 // make a new playlist, LoadSong, which hands one song to the engine, Next and
 // Previous (with Random), the seek slider, the Loop and Random toggles, the time
 // mode and the reset of the play display after a stop or the end of a song.
+#include "FormSupport.h"
 #include "MainBar.h"
 
 #include "PlayerState.h"
@@ -212,12 +213,8 @@ void TForm1::dragEnterEvent(QDragEnterEvent *event)
 
 void TForm1::dropEvent(QDropEvent *event)
 {
-    QStringList names;
-    for (const QUrl &url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            names << url.toLocalFile();
     event->acceptProposedAction();
-    WMDropFiles(names);
+    WMDropFiles(droppedFileNames(event->mimeData()));
 }
 
 // Next and Previous share everything but the step from the current row.
