@@ -1,6 +1,6 @@
 #pragma once
 // SoundShaper: turns decoded stereo frames into what the output plays: the channel
-// mode, then the balance and level gains (see TXaudioPlayer.h for the curves), then
+// mode, then the balance and level gains (see XaudioPlayer.h for the curves), then
 // the pitch (a change of speed through the libsyn123 resampler), which also brings
 // the sound to the output's rate when that differs from the input's. At full level,
 // centre balance, stereo, normal pitch and equal rates it hands the samples on

@@ -156,7 +156,9 @@ public:
     void Pause();                      // hold the sound where it is
     void Stop();                       // stop and go back to the start of the input
     void InputSeek(unsigned offset, unsigned range); // to offset/range; range 0 does nothing
-    void InputOpen(const QString &path);              // replaces the current input
+    // Replaces the current input at once; the engine is then stopped (state 0 follows
+    // when it was in another state) and the new input's facts follow.
+    void InputOpen(const QString &path);
     void OutputReset();                // drop the sound buffered in the output at once
     void Exit();                       // end the engine thread and close the output
     void OutputModuleRegister(const QString &entryAtLibrary);

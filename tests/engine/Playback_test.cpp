@@ -114,7 +114,9 @@ double crossingsPerSecond(const std::vector<std::int16_t> &samples, std::size_t 
 
 struct PitchCase {
     int pitch;
-    double seconds; // of output for 10 s of input
+    double fileSeconds;
+    double toneHz;
+    double seconds; // of output
 };
 
 class Pitch : public ::testing::TestWithParam<PitchCase> {};
@@ -126,8 +128,8 @@ TEST_P(Pitch, ChangesSpeedAndTone)
     const PitchCase &c = GetParam();
     EngineHarness h;
     fixtures::ToneSpec spec;
-    spec.seconds = 10.0;
-    spec.frequency = 400.0;
+    spec.seconds = c.fileSeconds;
+    spec.frequency = c.toneHz;
     spec.sampleRate = 22050;
     spec.channels = 1;
     spec.lameArgs = {QStringLiteral("-m"), QStringLiteral("m"), QStringLiteral("-b"), QStringLiteral("64")};
@@ -141,10 +143,13 @@ TEST_P(Pitch, ChangesSpeedAndTone)
     const std::size_t n = wav.frames();
     ASSERT_GT(n, std::size_t(wav.sampleRate));
     const double hz = crossingsPerSecond(wav.samples, n / 4, n * 3 / 4, wav.sampleRate) / 2;
-    EXPECT_NEAR(hz, 400.0 * c.pitch / 1000.0, 400.0 * c.pitch / 1000.0 * 0.02);
+    EXPECT_NEAR(hz, c.toneHz * c.pitch / 1000.0, c.toneHz * c.pitch / 1000.0 * 0.02);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, Pitch, ::testing::Values(PitchCase{2000, 5.0}, PitchCase{500, 20.0}),
+// 2000 plays 10 s in 5, 500 in 20; the slowest, 10 (1 %), plays 0.2 s in 20.
+INSTANTIATE_TEST_SUITE_P(Speeds, Pitch,
+                         ::testing::Values(PitchCase{2000, 10.0, 400, 5.0}, PitchCase{500, 10.0, 400, 20.0},
+                                           PitchCase{10, 0.2, 1000, 20.0}),
                          [](const ::testing::TestParamInfo<PitchCase> &tp) {
                              return "pitch" + std::to_string(tp.param.pitch);
                          });

@@ -112,6 +112,34 @@ TEST(Transport, PlayAtEndOfStreamPlaysAgain)
     EXPECT_TRUE(wav.samples == twice);
 }
 
+// Songs played one after another go into one output file, at the rate of the first:
+// the second, of another rate, is resampled to it.
+TEST(Transport, SongsOneAfterAnotherLandInOneFile)
+{
+    EngineHarness h;
+    const QString a = tone(h, QStringLiteral("a.mp3"), 1.0, 440, 44100);
+    const QString b = tone(h, QStringLiteral("b.mp3"), 1.0, 1000, 22050);
+    const enginetest::Reference refA = enginetest::decodeReference(a);
+    h.player->InputOpen(a);
+    h.player->Play();
+    ASSERT_TRUE(h.waitState(TXaudioPlayer::StateEndOfStream));
+    h.player->InputOpen(b);
+    h.player->Play();
+    ASSERT_TRUE(h.waitFor([&] { return h.states().size() >= 5; }));
+    EXPECT_EQ(h.states(), (std::vector<long>{1, 3, 0, 1, 3})); // a new input starts stopped
+    const fixtures::Wav wav = h.finish();
+    EXPECT_EQ(wav.sampleRate, 44100);
+    ASSERT_NEAR(double(wav.frames()), 2.0 * 44100, 0.01 * 44100);
+    EXPECT_TRUE(std::equal(refA.samples.begin(), refA.samples.end(), wav.samples.begin()));
+    // The second song keeps its tone: 1000 Hz, 2000 zero crossings a second.
+    int crossings = 0;
+    const std::size_t from = refA.frames() + 11025, to = wav.frames() - 11025;
+    for (std::size_t i = from + 1; i < to; ++i)
+        if ((wav.samples[2 * (i - 1)] < 0) != (wav.samples[2 * i] < 0))
+            ++crossings;
+    EXPECT_NEAR(crossings * 44100.0 / double(to - from), 2000, 20);
+}
+
 // A seek to 200 of 400 before Play starts the sound exactly in the middle.
 TEST(Transport, SeekToTheMiddleContinuesFromThere)
 {
