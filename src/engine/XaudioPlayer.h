@@ -68,7 +68,9 @@
 // the device holds.
 //
 // Inputs (InputOpen): a local path, or an "http://", "https://", "ftp://" URL, or
-// "udp://HOST:PORT" (a multicast group is joined). A stream that sends no data for
+// "udp://HOST:PORT" (the engine listens on PORT at the local address HOST, empty or
+// "@" for every address; a multicast group HOST is joined). Stop closes a stream's
+// connection and Play connects again. A stream that sends no data for
 // 15 seconds (ZELBAR_STREAM_STALL_MS), or does not connect within 10 seconds
 // (ZELBAR_STREAM_CONNECT_MS), ends: refused when nothing was heard yet, else at end
 // of stream. Redirects are followed up to 5 times, to http and https only.
