@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -88,14 +87,19 @@ QByteArray readFile(const QString &path)
     return f.readAll();
 }
 
+// Little-endian numbers, byte by byte (the callers check that the bytes are there).
 static std::uint32_t le32(const QByteArray &data, qsizetype at)
 {
-    return qFromLittleEndian<quint32>(data.constData() + at);
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(data.at(at + i));
+    return value;
 }
 
 static std::uint16_t le16(const QByteArray &data, qsizetype at)
 {
-    return qFromLittleEndian<quint16>(data.constData() + at);
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(data.at(at)) |
+                                      (static_cast<unsigned char>(data.at(at + 1)) << 8));
 }
 
 Wav readWav(const QString &path)
