@@ -80,7 +80,9 @@ Lines splitLines(const QByteArray &bytes)
     qsizetype pos = 0;
     if (size >= 3 && bytes.startsWith("\xEF\xBB\xBF"))
         pos = 3;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // A mark at the start of a later line is text of that line, not a mark to drop.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     lines.reserve(static_cast<std::size_t>(bytes.count('\n') + 1));
     while (pos < size) {
         qsizetype end = pos;

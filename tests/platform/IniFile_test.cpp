@@ -346,6 +346,15 @@ TEST_F(IniTest, AnUpdateWritesTheFileOnceAtItsEndOrNotAtAll)
     }
 }
 
+TEST_F(IniTest, AByteOrderMarkInsideTheFileIsTextOfItsLine)
+{
+    // Only the mark at the very start of the file is dropped.
+    const QString cfg = write("\xEF\xBB\xBF[S]\r\nK=\xEF\xBB\xBFv\r\n\xEF\xBB\xBF[T]\r\nA=1\r\n");
+    IniFile ini(cfg);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("K"), QString()), QString(QChar(0xFEFF)) + QLatin1Char('v'));
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("T")));
+}
+
 TEST_F(IniTest, DamagedFilesReadWhatCanBeRead)
 {
     const QByteArray junk("\x00\x01\xff\xfe[\x00]=\x00\x9b\x1b[0m\x00", 15);
