@@ -19,11 +19,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -126,6 +129,55 @@ void BM_WindowLoadTaggedM3U(benchmark::State &state)
     state.counters["rss_MB"] = residentMegabytes();
 }
 BENCHMARK(BM_WindowLoadTaggedM3U)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The longest time the windows go without handling their events while a playlist of
+// 100,000 small untagged files loads (hard links of one file), the measure of how the
+// player answers during a long load: "longest_gap_ms" (the goal is under 100 ms).
+struct UntaggedLibrary {
+    QTemporaryDir dir;
+    QString playlist;
+    static constexpr int Count = 100000;
+
+    UntaggedLibrary()
+    {
+        fixtures::ToneSpec spec;
+        spec.seconds = 0.2;
+        const QString source = fixtures::makeMp3(dir.path(), QStringLiteral("source.mp3"), spec);
+        QDir().mkpath(dir.filePath(QStringLiteral("songs")));
+        QByteArray lines;
+        for (int i = 0; i < Count; ++i) {
+            const QString name = QStringLiteral("songs/s%1.mp3").arg(i, 6, 10, QLatin1Char('0'));
+            if (!QFile::link(source, dir.filePath(name)))
+                std::exit(1);
+            lines += name.toUtf8() + "\r\n";
+        }
+        playlist = fixtures::writeFile(dir.path(), QStringLiteral("untagged.m3u"), lines);
+    }
+};
+
+void BM_WindowLoadUntaggedLongestGap(benchmark::State &state)
+{
+    static UntaggedLibrary lib;
+    windows();
+    zelbar::TForm3 *form = zelbar::Form3;
+    qint64 longest = 0;
+    for (auto _ : state) {
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longest = std::max(longest, sinceTick.elapsed());
+            sinceTick.start();
+        });
+        ticker.start(0);
+        form->LoadM3U(lib.playlist);
+        longest = std::max(longest, sinceTick.elapsed());
+    }
+    if (form->FnpListBox1->Count() != UntaggedLibrary::Count)
+        state.SkipWithError("wrong number of rows");
+    state.counters["longest_gap_ms"] = double(longest);
+}
+BENCHMARK(BM_WindowLoadUntaggedLongestGap)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The commands that walk every row, on the 10,000 loaded rows: select all with the
 // sum of the selected time (every file read), shuffle, sort.

@@ -5,9 +5,18 @@
 // short or failed write counts as a failure (QSaveFile takes a short write at the
 // file size limit for success, so it is not used here).
 //
+// Only a regular file is ever replaced. A symbolic link is followed, link by link,
+// to the file it finally names, which is replaced while every link stays as it was;
+// a link that leads nowhere, a chain of links that does not end, or a path that is
+// (or leads to) a folder, a device, a pipe or a socket is refused and left as it is.
 // An existing file keeps its permissions (and, where allowed, its owner); a new one
-// gets `newFileMode` less the process's umask. When the path is a symbolic link to a
-// file, that file is replaced and the link stays.
+// gets `newFileMode` less the process's umask.
+//
+// The new content is written to "." + file name + "." + hexadecimal digits + ".tmp"
+// beside the file, which holds an flock() for the whole save. A save that was cut
+// off (the process killed, the machine off) leaves that file behind;
+// removeStaleTempFiles clears such leftovers of a folder and leaves alone every file
+// another process is still saving through.
 #include <QByteArray>
 #include <QString>
 
@@ -18,5 +27,10 @@ namespace zelbar {
 // False when the file could not be replaced; `reason` then says why.
 bool replaceFileContent(const QString &path, const QByteArray &bytes, QString *reason = nullptr,
                         mode_t newFileMode = 0666);
+
+// Removes the temporary files of cut-off saves from the folder: regular files (not
+// links) named exactly as replaceFileContent names them, owned by this user, not
+// changed in the last ten seconds and not locked by a save still running.
+void removeStaleTempFiles(const QString &folder);
 
 } // namespace zelbar

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "ClassLibError.h"
+#include "DataFile.h"
 
 #include <QFile>
 
@@ -34,11 +35,25 @@ void IniFile::load()
     m_stamp = stampOf(m_path);
     m_lines.clear();
     m_index.clear();
-    QFile file(m_path);
-    if (file.open(QIODevice::ReadOnly)) {
-        m_lines = ini::splitLines(file.readAll());
-        m_index = ini::indexLines(m_lines);
-    }
+    const DataFileContent content = readDataFile(m_path, ProfileFileLimit);
+    m_readError = content.error;
+    if (content.status == DataFileStatus::Read)
+        ini::readLines(content.bytes, m_lines, m_index);
+}
+
+bool IniFile::mustReload() const
+{
+    // A file that could not be read is tried again: a change of its permissions, say,
+    // leaves its stamp as it was.
+    return !m_readError.isEmpty() || stampOf(m_path) != m_stamp;
+}
+
+void IniFile::refuseUnreadFile() const
+{
+    // Writing now would replace what the file holds with what this object holds:
+    // nothing of it, since it could not be read.
+    if (!m_readError.isEmpty())
+        throw ClassLibError::writeFailed(m_path);
 }
 
 QString IniFile::ReadString(const QString &section, const QString &key, const QString &def) const
@@ -70,12 +85,14 @@ bool IniFile::ReadBool(const QString &section, const QString &key, bool def) con
 template <typename Edit> void IniFile::change(Edit edit)
 {
     if (m_updates > 0) {
+        refuseUnreadFile();
         if (edit(m_lines, m_index))
             m_dirty = true;
         return;
     }
-    if (stampOf(m_path) != m_stamp)
+    if (mustReload())
         load();
+    refuseUnreadFile();
     std::vector<QString> lines = m_lines;
     ini::Index index = m_index;
     if (!edit(m_lines, m_index))
@@ -94,7 +111,7 @@ void IniFile::BeginUpdate()
 {
     if (m_updates++ > 0)
         return;
-    if (stampOf(m_path) != m_stamp)
+    if (mustReload())
         load();
     m_linesBeforeUpdate = m_lines;
     m_indexBeforeUpdate = m_index;
@@ -103,7 +120,16 @@ void IniFile::BeginUpdate()
 
 void IniFile::EndUpdate()
 {
-    if (m_updates == 0 || --m_updates > 0 || !m_dirty)
+    if (m_updates == 0 || --m_updates > 0)
+        return;
+    if (!m_readError.isEmpty()) {
+        // Every write of the update was refused, so the lines are as they were.
+        m_dirty = false;
+        m_linesBeforeUpdate.clear();
+        m_indexBeforeUpdate.clear();
+        refuseUnreadFile();
+    }
+    if (!m_dirty)
         return;
     m_dirty = false;
     try {
@@ -232,7 +258,7 @@ int IniFile::parseInteger(const QString &text, int def)
 
 void IniFile::save() const
 {
-    if (!replaceFileContent(m_path, ini::joinLines(m_lines)))
+    if (!replaceFileContent(m_path, ini::joinLines(m_lines, m_index)))
         throw ClassLibError::writeFailed(m_path);
 }
 

@@ -10,18 +10,26 @@
 // other text gives the default. Booleans are integers, anything but 0 being true,
 // and are written "1" or "0".
 //
-// The file is read once when the object is made (a missing or unreadable file reads
-// as empty). Every write goes to the file at once: a key is replaced where it
-// stands or appended at the end of its section, the section is appended when
-// missing, and every other line stays as it was. When the file changed on the disk
-// since this object last read or wrote it, a write reads it again first, so the
-// keys that another writer put there are kept too. A write replaces the file
-// atomically (a temporary file, then a rename), so a crash or a full disk never
-// leaves it half written; a write that fails throws ClassLibError "Unable to write
-// to <path>" and leaves the file as it was. Lines are written with CR LF and read
-// with CR LF, LF or a lone CR; text is UTF-8 (a line that is not valid UTF-8, as
-// from a file written in a Windows code page, reads as Latin-1). A line break in a
-// written key or value becomes a blank, since it would start a line of its own.
+// The file is read once when the object is made, by the rules of readDataFile with
+// ProfileFileLimit. A missing file reads as empty. A file that is there but cannot be
+// read (no permission, not a regular file, larger than 16 MB) reads as empty too, and
+// ReadError() says why: while it does, every write (the Write and Delete calls,
+// EraseSection, the end of an update) throws ClassLibError "Unable to write to
+// <path>" and leaves the file alone, so the settings and foreign sections in it are
+// never replaced by defaults. Every write goes to the file at once: a key is
+// replaced where it stands or appended at the end of its section, the section is
+// appended when missing, and every other line stays as it was. When the file
+// changed on the disk since this object last read or wrote it, a write reads it
+// again first (and follows the rule above for what it finds), so the keys that
+// another writer put there are kept too. A write replaces the file atomically (a
+// temporary file, then a rename), so a crash or a full disk never leaves it half
+// written; a write that fails throws ClassLibError "Unable to write to <path>" and
+// leaves the file as it was. Lines are written with CR LF and read with CR LF, LF or
+// a lone CR; text is UTF-8. A line that is not valid UTF-8, as from a file written in
+// a Windows code page, reads as Latin-1 and, while the program leaves it unchanged,
+// is written back in the bytes it was read from; a changed line is written in UTF-8.
+// A line break in a written key or value becomes a blank, since it would start a
+// line of its own.
 #include "IniText.h"
 
 #include <QString>
@@ -35,6 +43,9 @@ public:
     explicit IniFile(const QString &path);
 
     const QString &FileName() const { return m_path; }
+    // Why the file could not be read when it was last read: empty when it was read or
+    // is missing, else a short reason such as "Permission denied".
+    QString ReadError() const { return m_readError; }
 
     QString ReadString(const QString &section, const QString &key, const QString &def) const;
     int ReadInteger(const QString &section, const QString &key, int def) const;
@@ -75,6 +86,11 @@ private:
     };
     static FileStamp stampOf(const QString &path);
     void load();
+    // True when the file changed on the disk since it was last read or written, or
+    // could not be read then.
+    bool mustReload() const;
+    // Throws "Unable to write to <path>" while the file could not be read.
+    void refuseUnreadFile() const;
     void save() const;
     // Applies an edit and writes the file; when the write fails the object goes back
     // to the lines it had, matching the file that was left as it was.
@@ -84,6 +100,7 @@ private:
     std::vector<QString> m_lines; // the file's lines as they stand, without line ends
     ini::Index m_index;           // what each of those lines is
     FileStamp m_stamp;            // the file as last read or written
+    QString m_readError;          // why the file could not be read, empty when it was
     int m_updates = 0;            // nesting depth of BeginUpdate
     bool m_dirty = false;         // a write is waiting for EndUpdate
     std::vector<QString> m_linesBeforeUpdate;

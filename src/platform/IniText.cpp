@@ -72,9 +72,13 @@ QStringView trimmedBlanks(QStringView text)
     return text.mid(from, to - from);
 }
 
-Lines splitLines(const QByteArray &bytes)
+namespace {
+
+// Splits the bytes into lines; with an index, also classifies each line and keeps
+// the bytes of the lines read as Latin-1.
+void split(const QByteArray &bytes, Lines &lines, Index *index)
 {
-    Lines lines;
+    lines.clear();
     const char *data = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype pos = 0;
@@ -83,31 +87,43 @@ Lines splitLines(const QByteArray &bytes)
     // A mark at the start of a later line is text of that line, not a mark to drop.
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    lines.reserve(static_cast<std::size_t>(bytes.count('\n') + 1));
+    const auto expected = static_cast<std::size_t>(bytes.count('\n') + 1);
+    lines.reserve(expected);
+    if (index) {
+        index->clear();
+        index->reserve(expected);
+    }
     while (pos < size) {
         qsizetype end = pos;
         while (end < size && data[end] != '\n' && data[end] != '\r')
             ++end;
         const char *line = data + pos;
         const qsizetype length = end - pos;
+        bool latin1 = false;
         if (isAscii(line, length)) {
             lines.push_back(QString::fromLatin1(line, length));
         } else {
             utf8.resetState();
             QString text = utf8(QByteArrayView(line, length));
-            if (utf8.hasError())
+            if (utf8.hasError()) {
                 text = QString::fromLatin1(line, length);
+                latin1 = true;
+            }
             lines.push_back(std::move(text));
+        }
+        if (index) {
+            index->push_back(classify(lines.back()));
+            if (latin1)
+                index->back().original = QByteArray(line, length);
         }
         if (end < size && data[end] == '\r' && end + 1 < size && data[end + 1] == '\n')
             pos = end + 2;
         else
             pos = end + 1;
     }
-    return lines;
 }
 
-QByteArray joinLines(const Lines &lines)
+QByteArray join(const Lines &lines, const Index *index)
 {
     QByteArray out;
     qsizetype total = 0;
@@ -118,11 +134,38 @@ QByteArray joinLines(const Lines &lines)
     // behind a mark of its own, since a read drops the mark at the start.
     if (!lines.empty() && lines.front().startsWith(QChar(0xFEFF)))
         out.append("\xEF\xBB\xBF");
-    for (const QString &line : lines) {
-        out.append(line.toUtf8());
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (index && l < index->size() && !(*index)[l].original.isEmpty())
+            out.append((*index)[l].original);
+        else
+            out.append(lines[l].toUtf8());
         out.append("\r\n", 2);
     }
     return out;
+}
+
+} // namespace
+
+Lines splitLines(const QByteArray &bytes)
+{
+    Lines lines;
+    split(bytes, lines, nullptr);
+    return lines;
+}
+
+QByteArray joinLines(const Lines &lines)
+{
+    return join(lines, nullptr);
+}
+
+void readLines(const QByteArray &bytes, Lines &lines, Index &index)
+{
+    split(bytes, lines, &index);
+}
+
+QByteArray joinLines(const Lines &lines, const Index &index)
+{
+    return join(lines, &index);
 }
 
 LineInfo classify(const QString &line)
@@ -249,6 +292,9 @@ void setValue(Lines &lines, Index &index, const QString &section, const QString 
     const qsizetype at = findKey(lines, index, section, key);
     if (at >= 0) {
         const QString line = nameOf(lines, index, at).toString() + QLatin1Char('=') + plainValue;
+        // A line that reads the same stays as it was, in the bytes it was read from.
+        if (lines[at] == line)
+            return;
         lines[at] = line;
         index[at] = classify(line);
         return;

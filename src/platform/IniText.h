@@ -24,6 +24,11 @@ struct LineInfo {
     qsizetype nameFrom = 0; // the name, blanks removed
     qsizetype nameLength = 0;
     qsizetype valueFrom = 0; // the first character after "=" (key lines)
+    // The bytes of a line that was not valid UTF-8 and so was read as Latin-1, kept so
+    // that the line is written back byte for byte while it stays as it was read. An
+    // edit classifies the lines it makes anew, which leaves this empty: a changed line
+    // is written in UTF-8.
+    QByteArray original;
     bool operator==(const LineInfo &) const = default;
 };
 
@@ -36,6 +41,13 @@ using Index = std::vector<LineInfo>;
 Lines splitLines(const QByteArray &bytes);
 // The lines in UTF-8, each ended by CR LF.
 QByteArray joinLines(const Lines &lines);
+
+// splitLines and indexLines in one; the index keeps the bytes of every line that was
+// read as Latin-1.
+void readLines(const QByteArray &bytes, Lines &lines, Index &index);
+// As joinLines, except that a line whose index entry still holds the bytes it was read
+// from is written as those bytes.
+QByteArray joinLines(const Lines &lines, const Index &index);
 
 LineInfo classify(const QString &line);
 Index indexLines(const Lines &lines);

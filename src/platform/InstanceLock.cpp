@@ -1,5 +1,7 @@
 #include "InstanceLock.h"
 
+#include "ProgramFolder.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -68,11 +70,10 @@ bool tryLock(int fd)
 
 QString instanceRuntimeFolder()
 {
-    const QString home = qEnvironmentVariable("ZELBAR_HOME");
+    const QString home = zelbarHome();
     if (!home.isEmpty()) {
-        const QString folder = QDir::cleanPath(QFileInfo(home).absoluteFilePath());
-        QDir().mkpath(folder);
-        return folder;
+        QDir().mkpath(home);
+        return home;
     }
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir())

@@ -76,13 +76,28 @@ bool copyFolderOnce(const QString &from, const QString &to)
     return true;
 }
 
-QString ProgramFolder()
+void resolveProgramHome()
 {
     const QString home = qEnvironmentVariable("ZELBAR_HOME");
+    if (home.isEmpty() || QDir::isAbsolutePath(home))
+        return;
+    qputenv("ZELBAR_HOME", QFile::encodeName(zelbarHome()));
+}
+
+QString zelbarHome()
+{
+    const QString home = qEnvironmentVariable("ZELBAR_HOME");
+    if (home.isEmpty())
+        return QString();
+    return QDir::cleanPath(QFileInfo(home).absoluteFilePath());
+}
+
+QString ProgramFolder()
+{
+    const QString home = zelbarHome();
     if (!home.isEmpty()) {
-        const QString folder = QFileInfo(home).absoluteFilePath();
-        QDir().mkpath(folder);
-        return withSlash(QDir::cleanPath(folder));
+        QDir().mkpath(home);
+        return withSlash(home);
     }
     const QString exe = executableFolder();
     if (isWritableFolder(exe))

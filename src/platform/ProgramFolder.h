@@ -9,6 +9,18 @@
 namespace zelbar {
 
 QString ProgramFolder();
+
+// Makes a relative $ZELBAR_HOME absolute, once, against the current folder of this
+// moment: the value in the environment is replaced by its absolute, cleaned form.
+// Both programs call it first thing, so that a later change of the current folder
+// never moves the data files; nothing happens when ZELBAR_HOME is not set or is
+// absolute already.
+void resolveProgramHome();
+// The folder $ZELBAR_HOME names, absolute and cleaned, without a trailing "/"
+// (a relative value taken against the current folder); empty when it is not set.
+// ProgramFolder(), the registry store's default place and the instance lock's folder
+// all derive from it.
+QString zelbarHome();
 // ProgramFolder() followed by the name.
 QString programFile(const QString &name);
 // The folder of the executables themselves (where "ZelbarDrapel" is started from),

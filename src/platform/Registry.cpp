@@ -2,7 +2,9 @@
 
 #include "AtomicFile.h"
 #include "ClassLibError.h"
+#include "DataFile.h"
 #include "IniText.h"
+#include "ProgramFolder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -155,8 +157,10 @@ public:
     StoreLock(const QString &store, bool exclusive)
     {
         const QByteArray path = QFile::encodeName(store + QStringLiteral(".lock"));
-        m_fd = exclusive ? ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)
-                         : ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        // Never waits in the open: a named pipe put where the lock file belongs would
+        // block a plain open for reading until a writer came.
+        m_fd = exclusive ? ::open(path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600)
+                         : ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         if (m_fd < 0)
             return;
         QElapsedTimer waited;
@@ -192,21 +196,20 @@ private:
 struct Store {
     ini::Lines lines;
     ini::Index index;
-    bool readable = true; // false when a store is there but could not be read
+    // Why a store that is there could not be read (not a regular file, no permission,
+    // larger than RegistryStoreLimit); empty when it was read or is missing.
+    QString error;
+    bool readable() const { return error.isEmpty(); }
 };
 
 Store load(const QString &path)
 {
     Store store;
-    QFile file(path);
-    if (!QFileInfo::exists(path))
-        return store;
-    if (!file.open(QIODevice::ReadOnly)) {
-        store.readable = false;
-        return store;
-    }
-    store.lines = ini::splitLines(file.readAll());
-    store.index = ini::indexLines(store.lines);
+    const DataFileContent content = readDataFile(path, RegistryStoreLimit);
+    if (content.status == DataFileStatus::Read)
+        ini::readLines(content.bytes, store.lines, store.index);
+    else
+        store.error = content.error;
     return store;
 }
 
@@ -214,10 +217,7 @@ Store load(const QString &path)
 Store readStore(const QString &path)
 {
     StoreLock lock(path, false);
-    Store store = load(path);
-    if (!store.readable)
-        return Store();
-    return store;
+    return load(path);
 }
 
 // Changes the store under the exclusive lock. `edit` returns whether it changed
@@ -230,12 +230,12 @@ template <typename Edit> bool changeStore(const QString &path, Edit edit)
     if (!lock.locked())
         return false;
     Store store = load(path);
-    if (!store.readable)
+    if (!store.readable())
         return false; // never replace a store that is there but cannot be read
     if (!edit(store.lines, store.index))
         return true;
     // The store holds what the user handed over between players: the user's alone.
-    return replaceFileContent(path, ini::joinLines(store.lines), nullptr, 0600);
+    return replaceFileContent(path, ini::joinLines(store.lines, store.index), nullptr, 0600);
 }
 
 bool keyExistsIn(const ini::Lines &lines, const ini::Index &index, const QString &section)
@@ -256,11 +256,20 @@ Registry::Registry(const QString &storePath) : m_store(storePath) {}
 
 QString Registry::defaultStorePath()
 {
-    const QString home = qEnvironmentVariable("ZELBAR_HOME");
+    const QString home = zelbarHome();
     if (!home.isEmpty())
         return QDir(home).filePath(QStringLiteral("registry.ini"));
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Zelbar/registry.ini");
+}
+
+QString Registry::StoreError() const
+{
+    const Store store = readStore(m_store);
+    if (store.readable())
+        return QString();
+    return QStringLiteral("The registry store %1 cannot be used (%2); it is left as it is.")
+        .arg(m_store, store.error);
 }
 
 QString Registry::sectionFor(const QString &key) const

@@ -7,8 +7,14 @@
 //
 // Two processes may use it at once: every read takes a shared file lock, every write
 // re-reads the store under an exclusive lock, changes the one value and replaces the
-// file atomically (temporary file, rename). A store that cannot be read reads as
-// empty; a write that fails throws ClassLibError.
+// file atomically (temporary file, rename). The store is read by the rules of
+// readDataFile with RegistryStoreLimit: a missing store reads as empty; one that is
+// there but cannot be used (not a regular file, no permission, larger than 1 MB, which
+// would cost every read the parse of the whole file) reads as empty too, is never
+// written (every write fails as below) and is left as it is; StoreError() says so in
+// a sentence for the user. A write that fails throws ClassLibError. Lines of the
+// store that are not valid UTF-8 are written back in their own bytes while they stay
+// unchanged.
 //
 // The interface follows the class library's registry object: choose the root, open
 // a key (creating it when asked), read and write values of the open key, close it.
@@ -30,6 +36,10 @@ public:
     explicit Registry(const QString &storePath);
 
     static QString defaultStorePath();
+
+    // Empty when the store can be used or is missing; else a sentence for an error
+    // box: "The registry store <path> cannot be used (<reason>); it is left as it is."
+    QString StoreError() const;
 
     RootKey Root = RootKey::LocalMachine;
 

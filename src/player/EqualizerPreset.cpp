@@ -1,9 +1,9 @@
 #include "EqualizerPreset.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/ClassLibError.h"
+#include "platform/DataFile.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace zelbar {
@@ -52,16 +52,21 @@ int lowByte(int value)
 
 EqualizerPreset ReadEqualizerPreset(const QString &path)
 {
+    const DataFileContent content = readDataFile(path, ProfileFileLimit);
+    if (content.status != DataFileStatus::Read && content.status != DataFileStatus::Missing)
+        throw ClassLibError::openFailed(path, content.error);
+    // Lines end at LF; the CR of a CR LF and any further line ends are cut off.
     QStringList lines;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        // 24 lines are all that is ever read; a longer file is not read to its end.
-        while (lines.size() < 24 && !file.atEnd()) {
-            QByteArray line = file.readLine(4096);
-            while (line.endsWith('\n') || line.endsWith('\r'))
-                line.chop(1);
-            lines.append(QString::fromUtf8(line));
-        }
+    const QByteArray &bytes = content.bytes;
+    qsizetype pos = 0;
+    while (lines.size() < 24 && pos < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', pos);
+        end = end < 0 ? bytes.size() : end + 1;
+        QByteArray line = bytes.mid(pos, end - pos);
+        pos = end;
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        lines.append(QString::fromUtf8(line));
     }
     while (lines.size() < 24)
         lines.append(QString());
@@ -80,8 +85,7 @@ void WriteEqualizerPreset(const QString &path, const EqualizerPreset &preset)
         text += QByteArray::number(v) + "\r\n";
     for (int v : preset.right)
         text += QByteArray::number(v) + "\r\n";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
+    if (!replaceFileContent(path, text))
         throw ClassLibError::writeFailed(path);
 }
 

@@ -18,12 +18,17 @@ struct EqualizerPreset {
 // Reads a preset file. Each line is converted to an integer and reduced to its low
 // 8 bits as a signed number (200 gives -56); the sliders bound the result to
 // -80..80 themselves. A line that is no integer, a missing line (a short file) or a
-// file that cannot be opened (every line then reads as empty text) throws
-// ClassLibError with the conversion message for that line's text.
+// missing file (every line then reads as empty text) throws ClassLibError with the
+// conversion message for that line's text. The file is read by the rules of
+// readDataFile with ProfileFileLimit: a file that is there but is not a regular file
+// (never opened, so a named pipe or a device cannot hang the read), cannot be read or
+// is larger than that throws ClassLibError "Cannot open file "<path>". <reason>".
 EqualizerPreset ReadEqualizerPreset(const QString &path);
 
-// Writes the 24 values, replacing the file atomically; throws ClassLibError
-// "Unable to write to <path>" when it cannot be written, leaving an old file intact.
+// Writes the 24 values through replaceFileContent (AtomicFile.h), replacing only a
+// regular file and only once every byte is on the disk; throws ClassLibError
+// "Unable to write to <path>" when it cannot be written (a full disk, a folder or a
+// device at the path), leaving an old file intact.
 void WriteEqualizerPreset(const QString &path, const EqualizerPreset &preset);
 
 // The engine's band table: 32 left-channel bands, then 32 right-channel bands. Slider

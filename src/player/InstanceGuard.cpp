@@ -61,8 +61,11 @@ void BecomeFirstInstance()
 void HookApplicationWindow()
 {
     InstanceListener = std::make_unique<InstanceChannel>(InstanceName);
+    // Queued: the hand-over that the message starts may load a long playlist and let
+    // events run, and must not run inside the socket's own handler (whose socket may
+    // be gone by then); the activation step itself takes hand-overs one at a time.
     QObject::connect(InstanceListener.get(), &InstanceChannel::messageArrived,
-                     InstanceListener.get(), [] { InstanceWindowProc(); });
+                     InstanceListener.get(), [] { InstanceWindowProc(); }, Qt::QueuedConnection);
     if (!InstanceListener->listen())
         InstanceListener.reset();
 }

@@ -338,6 +338,13 @@ QString TForm1::CommandLineKind(const QString &fileText)
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
+    if (m_startingUp) {
+        // Start-up hurries to its end, then the entry closes the player.
+        event->ignore();
+        CloseRequested = true;
+        closeModalBoxes();
+        return;
+    }
     if (!m_closed) {
         m_closed = true;
         FormClose();

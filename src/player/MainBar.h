@@ -235,9 +235,23 @@ private:
     // appended to the playlist.
     void takeSong(const QString &name, bool append);
 
+    // The default error box, left out while start-up hurries to a waiting close.
+    void showStartupError(const QString &message);
+    // Shows, once at start, a data file that is there but cannot be read, and keeps
+    // the exit from replacing it; false for such a file.
+    bool dataFileUsable(const QString &path, qint64 limit);
+
     std::unique_ptr<TXaudioPlayer> Engine;
     std::unique_ptr<TMPEGAudio> m_mpegInfo;
     bool m_closed = false;
+    // LoadSettings runs; a close meanwhile waits for it (see CloseRequested).
+    bool m_startingUp = false;
+    // Hand-overs are taken one at a time: one that arrives while another is taken
+    // (its load lets events run) waits for it.
+    bool m_takingHandOver = false;
+    bool m_handOverPending = false;
+    // Data files that were there at start but could not be read; the exit leaves them.
+    QStringList m_keptFiles;
     // The balance and PCM level of the last volume command. The engine echoes every
     // command; an echo of what the player itself sent is not put back into the bars,
     // so that the balance bar keeps its snap to the centre until the next command.
@@ -254,6 +268,10 @@ inline QString StartFolder;
 // path that is neither an existing file nor a stream URL removes the selected rows
 // and, with Loop on, moves to the next row.
 void LoadSong(const QString &path);
+
+// Closes every modal box that is open (each returns as if closed by its window's
+// close button); used when the player must end while one asks.
+void closeModalBoxes();
 
 // Shows the engine's refusal in an error box: the message, " (", the engine's text
 // for the code, ")"; returns when the box is closed.

@@ -15,6 +15,7 @@
 #include "engine/XaudioPlayer.h"
 #include "platform/Application.h"
 #include "platform/ClassLibError.h"
+#include "platform/DataFile.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
@@ -29,12 +30,19 @@
 #include "widgets/Vumeter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zelbar {
 
@@ -69,17 +77,63 @@ template <typename Step> void TForm1::guarded(Step step)
     try {
         step();
     } catch (const ClassLibError &e) {
-        ZelbarApplication::showError(e.message());
+        showStartupError(e.message());
     } catch (const std::exception &e) {
-        ZelbarApplication::showError(QString::fromUtf8(e.what()));
+        showStartupError(QString::fromUtf8(e.what()));
     }
+}
+
+void TForm1::showStartupError(const QString &message)
+{
+    // A close during start-up is waiting: nobody is there to answer a box.
+    if (m_startingUp && CloseRequested)
+        return;
+    ZelbarApplication::showError(message);
+}
+
+void closeModalBoxes()
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        if (w->isVisible() && w->isModal())
+            w->close();
+}
+
+bool TForm1::dataFileUsable(const QString &path, qint64 limit)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    // A missing file, a folder or a device is left to its reader, which takes it for
+    // missing, and to the writer, which refuses to replace it.
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return true;
+    QString reason;
+    if (st.st_size > limit)
+        reason = tooLargeReason(limit);
+    else if (::access(name.constData(), R_OK) != 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    if (reason.isEmpty())
+        return true;
+    m_keptFiles.append(path);
+    showStartupError(
+        QStringLiteral("%1 cannot be read (%2). It is left as it is and is not replaced when "
+                       "Zelbar ends.")
+            .arg(QDir::toNativeSeparators(path), reason));
+    return false;
 }
 
 void TForm1::LoadSettings()
 {
+    m_startingUp = true;
+    const auto started = qScopeGuard([this] { m_startingUp = false; });
     const QString cfgPath = programFile(QStringLiteral("Zelbar.cfg"));
+    const QString storeError = Registry().StoreError();
+    if (!storeError.isEmpty())
+        showStartupError(storeError);
+    // An unreadable settings file reads as empty: every setting takes its default.
+    const bool cfgUsable = dataFileUsable(cfgPath, ProfileFileLimit);
     {
-        const IniFile ini(cfgPath);
+        const IniFile ini(cfgUsable ? cfgPath : QString());
         auto readBool = [&](const char *key, bool def) {
             return ini.ReadBool(Setting, QString::fromLatin1(key), def);
         };
@@ -163,9 +217,12 @@ void TForm1::LoadSettings()
     });
 
     guarded([&] { Form2->ApplyPreferences(); });
-    guarded([&] { Form11->LoadEqualizer(programFile(QStringLiteral("Equalizer.cfg"))); });
+    const QString equalizerPath = programFile(QStringLiteral("Equalizer.cfg"));
+    if (dataFileUsable(equalizerPath, ProfileFileLimit))
+        guarded([&] { Form11->LoadEqualizer(equalizerPath); });
 
-    if (!QFileInfo::exists(cfgPath)) {
+    // With a close waiting nobody is there to answer the first-run question.
+    if (!QFileInfo::exists(cfgPath) && !CloseRequested) {
         guarded([&] { AboutBtnClick(); });
         MsgBox->SetButtonStyles(btsYesNo);
         MsgBox->SetCaption(QStringLiteral("Zelbar"));
@@ -188,13 +245,15 @@ void TForm1::LoadSettings()
             QString(),
             QStringLiteral("Do you want to make Zelbar your original MP3 player?"),
         });
-        if (MsgBox->Execute(this) == 1)
+        if (MsgBox->Execute(this) == 1 && !CloseRequested)
             guarded([&] { Form2->RegistreClick(); });
     }
 
     guarded([&] {
         if (Params.isEmpty()) {
-            Form3->LoadM3U(programFile(QStringLiteral("Zelbar.M3U")));
+            const QString lastPlaylist = programFile(QStringLiteral("Zelbar.M3U"));
+            if (dataFileUsable(lastPlaylist, PlaylistFileLimit))
+                Form3->LoadM3U(lastPlaylist);
             return;
         }
         QString name = Params.join(QLatin1Char(' '));
@@ -241,42 +300,60 @@ void TForm1::TakeHandOverParam()
     if (value.isEmpty())
         return;
 
-    // The value is emptied also when taking it fails, so that a name that cannot be
+    // The value is emptied before it is acted on: a load lets events run, and a
+    // second player may leave the next name meanwhile, which must stay for the next
+    // turn. It is emptied also when taking it fails, so that a name that cannot be
     // loaded is not tried again at every later activation.
-    auto clearValue = [&] {
+    std::exception_ptr clearFailed;
+    try {
         Registry store;
         store.Root = RootKey::LocalMachine;
         if (store.OpenKey(ZelbarKey, true))
             store.WriteString(ParamValue, QString());
         store.CloseKey();
-    };
-    try {
-        const QString kind = CommandLineKind(value);
-        if (kind == QLatin1String("MP3"))
-            takeSong(value, true);
-        else if (kind == QLatin1String("M3U"))
-            Form3->LoadM3U(value);
-        else if (kind == QLatin1String("PLS"))
-            Form3->LoadPLS(value);
-    } catch (...) {
-        clearValue();
-        throw;
+    } catch (const ClassLibError &) {
+        clearFailed = std::current_exception();
     }
-    clearValue();
+
+    const QString kind = CommandLineKind(value);
+    if (kind == QLatin1String("MP3"))
+        takeSong(value, true);
+    else if (kind == QLatin1String("M3U"))
+        Form3->LoadM3U(value);
+    else if (kind == QLatin1String("PLS"))
+        Form3->LoadPLS(value);
+    if (clearFailed)
+        std::rethrow_exception(clearFailed);
+    if (PlayerClosing)
+        return;
     SetDockTopmost(Form8->OnTop->Caption() == QLatin1String("T"));
 }
 
 void TForm1::AppEvents1Activate()
 {
-    guarded([&] { TakeHandOverParam(); });
+    if (m_takingHandOver) {
+        m_handOverPending = true;
+        return;
+    }
+    m_takingHandOver = true;
+    do {
+        m_handOverPending = false;
+        guarded([&] { TakeHandOverParam(); });
+    } while (m_handOverPending && !CloseRequested);
+    m_takingHandOver = false;
 }
 
 void TForm1::SaveSettings()
 {
-    guarded([&] { Form3->SaveM3U(programFile(QStringLiteral("Zelbar.M3U"))); });
+    const QString lastPlaylist = programFile(QStringLiteral("Zelbar.M3U"));
+    if (!m_keptFiles.contains(lastPlaylist))
+        guarded([&] { Form3->SaveM3U(lastPlaylist); });
 
+    const QString cfgPath = programFile(QStringLiteral("Zelbar.cfg"));
     guarded([&] {
-        IniFile ini(programFile(QStringLiteral("Zelbar.cfg")));
+        if (m_keptFiles.contains(cfgPath))
+            return;
+        IniFile ini(cfgPath);
         ini.BeginUpdate();
         auto writeBool = [&](const char *key, bool value) {
             ini.WriteBool(Setting, QString::fromLatin1(key), value);
@@ -331,13 +408,18 @@ void TForm1::SaveSettings()
         ini.EndUpdate();
     });
 
-    guarded([&] { Form11->SaveEqualizer(programFile(QStringLiteral("Equalizer.cfg"))); });
+    const QString equalizerPath = programFile(QStringLiteral("Equalizer.cfg"));
+    if (!m_keptFiles.contains(equalizerPath))
+        guarded([&] { Form11->SaveEqualizer(equalizerPath); });
 }
 
 void TForm1::FormClose()
 {
     // Every step runs whatever the one before it met: a failed save is shown, and
-    // the engine is still told to end.
+    // the engine is still told to end. A load under way stops; the save has already
+    // written the entries it had still to show.
+    CloseRequested = true;
+    PlayerClosing = true;
     SaveSettings();
     if (Form7->Iterator->Running())
         Form7->Iterator->Stop();

@@ -15,10 +15,13 @@
 #include "TagEditor.h"
 #include "engine/XaudioPlayer.h"
 #include "platform/Application.h"
+#include "platform/AtomicFile.h"
 #include "platform/ClassLibError.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -33,7 +36,6 @@ namespace {
 // The write end is used from the signal handler, which may do nothing but write().
 int SignalPipe[2] = {-1, -1};
 bool PlayerReady = false;
-bool ClosePending = false;
 
 extern "C" void onCloseSignal(int)
 {
@@ -53,13 +55,14 @@ void installCloseSignals()
         sigaction(sig, &action, nullptr);
 }
 
+// A close signal. A box that asks is closed first, so that neither logout nor
+// Ctrl+C waits for an answer; during start-up the close waits for its end, which
+// then comes at once (see CloseRequested).
 void closePlayer()
 {
-    if (!PlayerReady) {
-        ClosePending = true;
-        return;
-    }
-    if (Form1)
+    CloseRequested = true;
+    closeModalBoxes();
+    if (PlayerReady && Form1)
         Form1->close();
 }
 
@@ -100,6 +103,8 @@ void handOver(const QStringList &params)
     SignalFirstInstance();
 }
 
+void destroyWindows();
+
 template <typename Form> Form *create(Form *&global)
 {
     global = new Form;
@@ -116,6 +121,9 @@ template <typename Form> void destroy(Form *&global)
 
 int runPlayer(int argc, char **argv)
 {
+    // Every later use of the program folder means the folder named at start, even
+    // after the current folder changed (the add-files folder becomes it).
+    resolveProgramHome();
     StartFolder = QDir::currentPath();
     installCloseSignals();
 
@@ -146,6 +154,10 @@ int runPlayer(int argc, char **argv)
         return 0;
     }
 
+    // Temporary files that saves of an earlier run left when they were cut short.
+    removeStaleTempFiles(ProgramFolder());
+    removeStaleTempFiles(QFileInfo(Registry::defaultStorePath()).absolutePath());
+
     create(Form1)->FormCreate();
     create(Form2);
     create(Form3);
@@ -173,13 +185,19 @@ int runPlayer(int argc, char **argv)
                      });
 
     PlayerReady = true;
-    if (ClosePending)
-        QTimer::singleShot(0, Form1, [] { closePlayer(); });
+    if (CloseRequested)
+        QTimer::singleShot(0, Form1, [] { Form1->close(); });
     const int result = app.exec();
+    destroyWindows();
+    return result;
+}
 
+namespace {
+
+void destroyWindows()
+{
     setInstanceActivation({});
     UnhookApplicationWindow();
-    delete signalNotifier;
     destroy(Form11);
     destroy(Form10);
     destroy(Form9);
@@ -192,8 +210,10 @@ int runPlayer(int argc, char **argv)
     destroy(Form2);
     destroy(Form1);
     PlayerReady = false;
-    ClosePending = false;
-    return result;
+    CloseRequested = false;
+    PlayerClosing = false;
 }
+
+} // namespace
 
 } // namespace zelbar

@@ -17,13 +17,17 @@
 //   MpegInfo             the one MPEG information object, made by TForm1::FormCreate
 //   TrackLength          duration of the current song (time of one day)
 //   PlayedTime           last time code of the engine
+//   CloseRequested       the player has been asked to end (by a signal, or by a
+//                        close during start-up, which waits for start-up to end): open
+//                        boxes close, a load under way finishes at once without
+//                        reading tags, and nothing more is asked or started
+//   PlayerClosing        the main window's close has begun: a load under way stops at
+//                        once (the save has already written its entries)
 //
 // State held in controls rather than here: the current song's path (caption of
 // TForm1::LFileName), Loop and Random (TForm1::LED1, LED2 down), the time mode
 // (TForm1::Elapsed checked) and the playlist itself (TForm3::FnpListBox1).
 #include <QTime>
-
-
 
 namespace zelbar {
 
@@ -40,6 +44,8 @@ inline bool ShiftHeld = false;
 inline TMPEGAudio *MpegInfo = nullptr;
 inline QTime TrackLength = QTime(0, 0);
 inline QTime PlayedTime = QTime(0, 0);
+inline bool CloseRequested = false;
+inline bool PlayerClosing = false;
 
 // Puts every variable back to its state at program start (MpegInfo is left alone:
 // its owner, the main window, clears it). For tests that build the windows more
@@ -56,6 +62,8 @@ inline void resetPlayerState()
     ShiftHeld = false;
     TrackLength = QTime(0, 0);
     PlayedTime = QTime(0, 0);
+    CloseRequested = false;
+    PlayerClosing = false;
 }
 
 } // namespace zelbar

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFrame>
 #include <QItemSelection>
@@ -38,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 
@@ -50,6 +52,8 @@ constexpr int DesignHeight = 369;
 constexpr int TitleHeight = 12;
 constexpr int BottomHeight = 64;
 constexpr int SideWidth = 3;
+// A load hands the windows their events at least this often.
+constexpr int LoadEventSliceMs = 10;
 // Above this many rows to remove, the list is rebuilt in one go instead of row by row.
 constexpr int RebuildThreshold = 256;
 
@@ -71,6 +75,14 @@ const Command Commands[] = {
     {"Sort", {226, CommandTop, 28, CommandHeight}},
     {"Shuffle", {256, CommandTop, 44, CommandHeight}},
 };
+
+// The name a row shows when its tag is not read: the path less its last four
+// characters, after its last "/".
+QString fileDisplayName(const QString &path)
+{
+    const QString left = path.left(path.size() - 4);
+    return left.mid(left.lastIndexOf(QLatin1Char('/')) + 1);
+}
 
 QFrame *sideBar(QWidget *parent)
 {
@@ -810,24 +822,86 @@ void TForm3::LoadPLS(const QString &path)
 
 void TForm3::loadPlaylist(const QString &path, int kind)
 {
-    const std::optional<QStringList> entries =
-        ReadPlaylistEntries(path, static_cast<PlaylistKind>(kind));
-    if (!entries)
+    if (PlayerClosing)
         return;
+    PlaylistLoad load;
+    if (m_load)
+        m_load->stopped = true; // the later load wins
+    m_load = &load;
+    const auto done = qScopeGuard([&] {
+        if (m_load == &load)
+            m_load = nullptr;
+    });
+    // Reading the lines and the tags of many files takes long: the windows handle
+    // their events every few milliseconds meanwhile, also when every file is small.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    const auto handleEvents = [&] {
+        if (sinceEvents.elapsed() >= LoadEventSliceMs) {
+            QCoreApplication::processEvents();
+            sinceEvents.start();
+        }
+    };
+    // The lines are read whole even when the player is to end, so that what is
+    // saved is the whole list; only a later load or the exit itself stops the read.
+    const auto readGoesOn = [&] {
+        handleEvents();
+        return !load.stopped && !PlayerClosing;
+    };
+    const auto keepGoing = [&] {
+        handleEvents();
+        return !load.stopped && !CloseRequested;
+    };
+
+    std::optional<QStringList> entries =
+        ReadPlaylistEntries(path, static_cast<PlaylistKind>(kind), readGoesOn);
+    if (!entries || load.stopped || PlayerClosing)
+        return;
+    load.entries = std::move(*entries);
+    load.haveEntries = true;
     FnpListBox1->Clear();
-    if (MpegInfo)
-        FnpListBox1->setItems(RowsForEntries(*entries, *MpegInfo));
+    ShowRowCount();
+    QStringList rows;
+    if (MpegInfo) {
+        rows.reserve(load.entries.size());
+        for (const QString &entry : std::as_const(load.entries)) {
+            if (IsStreamUrl(entry)) {
+                rows.append(PlaylistRow(entry, entry));
+            } else if (keepGoing()) {
+                rows.append(PlaylistRow(SongDisplayName(*MpegInfo, entry), entry));
+            } else if (load.stopped || PlayerClosing) {
+                return;
+            } else {
+                // The player is to end: the rest get their file names without a read
+                // of their tags, so that the list is whole when it is saved.
+                rows.append(PlaylistRow(fileDisplayName(entry), entry));
+            }
+        }
+    }
+    // Rows dropped or added while the file was read follow its rows.
+    rows += FnpListBox1->Items();
+    m_load = nullptr;
+    FnpListBox1->setItems(rows);
     ShowRowCount();
     if (FnpListBox1->Count() == 0)
         return;
     CurrentIndex = -1;
     PlayedCount = 0;
-    if (Form2 && Form2->AutoPlay->isChecked() && Form1)
+    if (!CloseRequested && Form2 && Form2->AutoPlay->isChecked() && Form1)
         Form1->NextBtnClick();
 }
 
 void TForm3::SaveM3U(const QString &path)
 {
+    if (m_load && m_load->haveEntries) {
+        QStringList rows;
+        rows.reserve(m_load->entries.size() + FnpListBox1->Count());
+        for (const QString &entry : std::as_const(m_load->entries))
+            rows.append(PlaylistRow(entry, entry));
+        rows += FnpListBox1->Items();
+        WriteM3U(path, rows);
+        return;
+    }
     WriteM3U(path, FnpListBox1->Items());
 }
 

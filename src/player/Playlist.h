@@ -121,8 +121,11 @@ public:
     void LoadM3U(const QString &path);
     void LoadPLS(const QString &path);
     // Writes the locations of all rows as an M3U file; throws ClassLibError on failure
-    // (the previous file stays as it was).
+    // (the previous file stays as it was). During a load the entries of the file being
+    // loaded count as rows, before the rows that are shown.
     void SaveM3U(const QString &path);
+    // True while LoadM3U or LoadPLS runs (it lets the windows handle their events).
+    bool Loading() const { return m_load != nullptr; }
     // Shows the number of rows in Label2.
     void ShowRowCount();
 
@@ -139,6 +142,15 @@ private:
     void layoutControls();
     void removeRowsWhere(const std::function<bool(int)> &remove);
     bool docked() const;
+
+    // A playlist file being loaded. Once its entries are read they are the playlist,
+    // until their rows are shown; a later load or the player's end stops it.
+    struct PlaylistLoad {
+        QStringList entries;
+        bool haveEntries = false;
+        bool stopped = false;
+    };
+    PlaylistLoad *m_load = nullptr;
 
     QPoint m_titleGrab; // where the title strip was taken, relative to the window
     unsigned m_sumRun = 0; // counts the sums of the selected time begun

@@ -1,12 +1,13 @@
 #include "player/PlaylistFiles.h"
 
 #include "mpeginfo/MPEGAudio.h"
+#include "platform/AtomicFile.h"
 #include "platform/ClassLibError.h"
+#include "platform/DataFile.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace zelbar {
 
@@ -54,11 +55,12 @@ std::optional<QString> resolveLine(const QString &folder, const QByteArray &byte
 }
 
 // Splits the file into lines ended by CR LF, LF or a lone CR and hands each to onLine,
-// reading block by block so that only the current line is held. A UTF-8 byte-order
-// mark that begins a line is dropped: editors put one at the start of the file, and
-// playlists joined end to end carry theirs into the middle.
+// reading block by block so that only the current line is held; onLine returns false
+// to stop the reading there. A UTF-8 byte-order mark that begins a line is dropped:
+// editors put one at the start of the file, and playlists joined end to end carry
+// theirs into the middle.
 template <typename OnLine>
-void forEachLine(QFile &file, OnLine &&onLine)
+void forEachLine(const QString &path, DataFileReader &file, OnLine &&onLine)
 {
     QByteArray block(BlockSize, Qt::Uninitialized);
     QByteArray line;
@@ -67,12 +69,15 @@ void forEachLine(QFile &file, OnLine &&onLine)
     const auto emitLine = [&] {
         if (line.startsWith("\xEF\xBB\xBF"))
             line.remove(0, 3);
-        onLine(line);
+        const bool more = onLine(line);
         line.truncate(0);
         pending = false;
+        return more;
     };
     for (;;) {
         const qint64 count = file.read(block.data(), BlockSize);
+        if (count < 0 && file.status() == DataFileStatus::TooLarge)
+            throw ClassLibError::openFailed(path, file.error());
         if (count < 0)
             throw ClassLibError(QStringLiteral("Stream read error"));
         if (count == 0)
@@ -95,7 +100,8 @@ void forEachLine(QFile &file, OnLine &&onLine)
             if (q == end)
                 break;
             afterCr = *q == '\r';
-            emitLine();
+            if (!emitLine())
+                return;
             p = q + 1;
         }
     }
@@ -170,22 +176,33 @@ QString SongDisplayName(TMPEGAudio &info, const QString &path)
     return baseName(path);
 }
 
-std::optional<QStringList> ReadPlaylistEntries(const QString &path, PlaylistKind kind)
+std::optional<QStringList> ReadPlaylistEntries(const QString &path, PlaylistKind kind,
+                                               const std::function<bool()> &keepGoing)
 {
-    if (!isRegularFile(path))
+    if (path.isEmpty())
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ClassLibError::openFailed(path, file.errorString());
+    DataFileReader file(path, PlaylistFileLimit);
+    switch (file.status()) {
+    case DataFileStatus::Read:
+        break;
+    case DataFileStatus::Missing:
+    case DataFileStatus::NotRegular:
+        return std::nullopt;
+    case DataFileStatus::Unreadable:
+    case DataFileStatus::TooLarge:
+        throw ClassLibError::openFailed(path, file.error());
+    }
 
     const QString folder = folderOf(path);
     QStringList entries;
     bool firstLine = true;
-    forEachLine(file, [&](const QByteArray &line) {
+    forEachLine(path, file, [&](const QByteArray &line) {
+        if (keepGoing && !keepGoing())
+            return false;
         const bool dropped = kind == PlaylistKind::PLS && firstLine;
         firstLine = false;
         if (dropped)
-            return;
+            return true;
         QByteArray text = line;
         if (kind == PlaylistKind::PLS) {
             const qsizetype equals = line.indexOf('=');
@@ -194,6 +211,7 @@ std::optional<QStringList> ReadPlaylistEntries(const QString &path, PlaylistKind
         }
         if (auto entry = resolveLine(folder, text))
             entries.append(std::move(*entry));
+        return true;
     });
     return entries;
 }
@@ -216,17 +234,7 @@ void WriteM3U(const QString &target, const QStringList &rows)
     const QString folder = folderOf(target);
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
 
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ClassLibError::writeFailed(target);
-    QByteArray buffer;
-    const auto flush = [&] {
-        if (file.write(buffer) != buffer.size()) {
-            file.cancelWriting();
-            throw ClassLibError::writeFailed(target);
-        }
-        buffer.truncate(0);
-    };
+    QByteArray bytes;
     for (const QString &row : rows) {
         QString location = RowPath(row);
         if (location.contains(u'\n') || location.contains(u'\r'))
@@ -236,13 +244,10 @@ void WriteM3U(const QString &target, const QStringList &rows)
         if (location.startsWith(prefix) && location.size() > prefix.size()
             && location.at(prefix.size()) != u'/')
             location.remove(0, prefix.size());
-        buffer += location.toUtf8();
-        buffer += "\r\n";
-        if (buffer.size() >= BlockSize)
-            flush();
+        bytes += location.toUtf8();
+        bytes += "\r\n";
     }
-    flush();
-    if (!file.commit())
+    if (!replaceFileContent(target, bytes))
         throw ClassLibError::writeFailed(target);
 }
 

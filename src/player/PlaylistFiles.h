@@ -31,12 +31,15 @@
 // A load holds one QString per accepted entry (about twice the bytes of its line plus a
 // small overhead) and streams the file in blocks, holding only the current line, so
 // memory follows what is accepted rather than the size of the file; a line costs at
-// most two file-status look-ups.
+// most two file-status look-ups. A playlist file is read by the rules of readDataFile
+// (DataFile.h): a name that is not a regular file (a folder, a named pipe, a device)
+// is never opened, and a file larger than PlaylistFileLimit is refused.
 //
 // None of these touch a window; the playlist window and every other writer of rows
 // build on them.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace zelbar {
@@ -65,9 +68,17 @@ QString SongDisplayName(TMPEGAudio &info, const QString &path);
 enum class PlaylistKind { M3U, PLS };
 
 // The resolved entries of the playlist file, in line order (see above); nullopt when no
-// regular file of that name exists. Throws ClassLibError when the file cannot be opened
-// or read.
-std::optional<QStringList> ReadPlaylistEntries(const QString &path, PlaylistKind kind);
+// regular file of that name exists. Throws ClassLibError "Cannot open file ..." when
+// the file cannot be opened or is larger than PlaylistFileLimit, and ClassLibError when
+// it cannot be read.
+//
+// keepGoing, when given, is called once for every line read, before the line is
+// resolved; when it returns false the read stops at once and the entries of the lines
+// before that one are returned. A caller on the GUI thread uses it to keep its windows
+// answering during a long load (resolving costs file-status look-ups per line) and to
+// stop the load when the program is closing.
+std::optional<QStringList> ReadPlaylistEntries(const QString &path, PlaylistKind kind,
+                                               const std::function<bool()> &keepGoing = {});
 
 // One row per entry, in order: a stream URL gives URL, TAB, URL; a file gives its
 // SongDisplayName, TAB, the entry. Reads every file through info; a StreamReadError
@@ -78,9 +89,12 @@ QStringList RowsForEntries(const QStringList &entries, TMPEGAudio &info);
 // that begins with the target's folder and "/" (for the root folder, with "/" alone) is
 // written without that beginning; the comparison is exact, letter case included, so a
 // folder whose name only begins the same is written in full. A location holding a line
-// break cannot be stored in a line and is left out. The file is written beside the
-// target and renamed over it only when complete, so a failed save leaves the previous
-// file as it was. Throws ClassLibError "Unable to write to <target>" on failure.
+// break cannot be stored in a line and is left out. The file is replaced through
+// replaceFileContent (AtomicFile.h): written beside the target and renamed over it only
+// when every byte is on the disk, so a failed save (a full disk among others) leaves
+// the previous file as it was, and only a regular file is ever replaced (a link is
+// followed to one, a link to a device is refused). Throws ClassLibError "Unable to
+// write to <target>" on failure.
 void WriteM3U(const QString &target, const QStringList &rows);
 
 } // namespace zelbar

@@ -1,7 +1,9 @@
 // The profile-file rules: how values read, how writes change the file, what a
 // failed write leaves behind, and how damaged files read.
+#include "FileSystemFixtures.h"
 #include "TestSupport.h"
 #include "platform/ClassLibError.h"
+#include "platform/DataFile.h"
 #include "platform/IniFile.h"
 #include "support/Fixtures.h"
 
@@ -12,7 +14,9 @@
 
 #include <climits>
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using zelbar::ClassLibError;
 using zelbar::IniFile;
@@ -358,6 +362,7 @@ TEST_F(IniTest, AByteOrderMarkInsideTheFileIsTextOfItsLine)
 TEST_F(IniTest, DamagedFilesReadWhatCanBeRead)
 {
     const QByteArray junk("\x00\x01\xff\xfe[\x00]=\x00\x9b\x1b[0m\x00", 15);
+    // Huge, yet under the size above which a profile file is not read at all.
     const QByteArray hugeLine(10 * 1024 * 1024, 'j');
     struct Case {
         const char *what;
@@ -396,6 +401,196 @@ TEST_F(IniTest, MissingOrUnreadableFilesReadAsEmpty)
     const IniFile folder(dir.path());
     EXPECT_EQ(folder.ReadString(QStringLiteral("Setting"), QStringLiteral("Path1"), QStringLiteral("d")),
               QStringLiteral("d"));
+}
+
+TEST_F(IniTest, LinesThatAreNotUtf8AreWrittenBackInTheirOwnBytes)
+{
+    // An older file holds Latin-1 text. Lines the program leaves alone keep their
+    // bytes; a line it changes is written in UTF-8.
+    const QByteArray head = "; Einstellungen f\xfcr Zelbar\r\n"
+                            "[Setting]\r\n"
+                            "Path1=/home/k\xe4svel/Musik\r\n"
+                            "Path2=/home/k\xc3\xa4svel/Listen\r\n"
+                            "MaskUsed=\xe9t\xe9.msk\r\n";
+    const QByteArray tail = "[K\xe4svel]\r\n"
+                            "Same=\xe4\r\n"
+                            "[Other]\r\n"
+                            "Same=\xc3\xa4\r\n"; // reads as the same text as the line above
+    const QString cfg = write(head + tail, QStringLiteral("Zelbar.cfg"));
+    IniFile ini(cfg);
+    const QString setting = QStringLiteral("Setting");
+    EXPECT_EQ(ini.ReadString(setting, QStringLiteral("Path1"), QString()), QStringLiteral(u"/home/käsvel/Musik"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral(u"Käsvel"), QStringLiteral("Same"), QString()), QStringLiteral(u"ä"));
+
+    ini.WriteInteger(setting, QStringLiteral("ListWidth"), 360);
+    EXPECT_EQ(fixtures::readFile(cfg), head + "ListWidth=360\r\n" + tail);
+
+    // A value written as it already reads leaves its line as it was.
+    ini.WriteString(setting, QStringLiteral("MaskUsed"), QStringLiteral(u"été.msk"));
+    ini.WriteString(setting, QStringLiteral("Path1"), QStringLiteral(u"/home/tõnu"));
+    QByteArray changed = head;
+    changed.replace("Path1=/home/k\xe4svel/Musik", "Path1=/home/t\xc3\xb5nu");
+    EXPECT_EQ(fixtures::readFile(cfg), changed + "ListWidth=360\r\n" + tail);
+
+    const IniFile again(cfg);
+    EXPECT_EQ(again.ReadString(setting, QStringLiteral("Path1"), QString()), QStringLiteral(u"/home/tõnu"));
+    EXPECT_EQ(again.ReadString(setting, QStringLiteral("MaskUsed"), QString()), QStringLiteral(u"été.msk"));
+    EXPECT_EQ(again.ReadString(QStringLiteral("Other"), QStringLiteral("Same"), QString()), QStringLiteral(u"ä"));
+}
+
+TEST_F(IniTest, AFileThatCannotBeReadIsNeverReplaced)
+{
+    // Read as empty and then written, such a file would lose the user's settings and
+    // every foreign section to defaults.
+    const QByteArray settings = "[Setting]\r\nLoop=1\r\n[Foreign]\r\nKey=kept\r\n";
+    const QByteArray huge = settings + "; " + QByteArray(zelbar::ProfileFileLimit, 'c') + "\r\n";
+    const QString big = write(huge, QStringLiteral("big.cfg"));
+    const QString pipe = QDir(dir.path()).filePath(QStringLiteral("pipe.cfg"));
+    ASSERT_TRUE(fsfixtures::makeFifo(pipe));
+    const QString zero = QDir(dir.path()).filePath(QStringLiteral("zero.cfg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("folder.cfg"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    const QString setting = QStringLiteral("Setting");
+    const std::function<void(IniFile &)> writes[] = {
+        [&](IniFile &ini) { ini.WriteString(setting, QStringLiteral("MaskUsed"), QStringLiteral("x.msk")); },
+        [&](IniFile &ini) { ini.WriteInteger(setting, QStringLiteral("ListWidth"), 360); },
+        [&](IniFile &ini) { ini.WriteBool(setting, QStringLiteral("Loop"), false); },
+        [&](IniFile &ini) { ini.DeleteKey(setting, QStringLiteral("Loop")); },
+        [&](IniFile &ini) { ini.EraseSection(QStringLiteral("Foreign")); },
+        [&](IniFile &ini) {
+            ini.BeginUpdate();
+            ini.EndUpdate();
+        },
+        [&](IniFile &ini) {
+            ini.BeginUpdate();
+            try {
+                ini.WriteInteger(setting, QStringLiteral("ListWidth"), 360);
+            } catch (...) {
+                EXPECT_THROW(ini.EndUpdate(), ClassLibError);
+                throw;
+            }
+        },
+    };
+    struct Case {
+        const char *what;
+        QString path;
+        QString error;
+    };
+    const Case cases[] = {
+        {"larger than the limit", big, QStringLiteral("larger than 16 MB")},
+        {"a named pipe", pipe, QStringLiteral("not a regular file")},
+        {"a link to /dev/zero", zero, QStringLiteral("not a regular file")},
+        {"a folder", folder, QStringLiteral("not a regular file")},
+    };
+    const QStringList before = entries();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const mode_t type = fsfixtures::fileType(c.path);
+        IniFile ini(c.path);
+        EXPECT_EQ(ini.ReadError(), c.error);
+        EXPECT_EQ(ini.ReadString(setting, QStringLiteral("Loop"), QStringLiteral("def")), QStringLiteral("def"));
+        for (std::size_t i = 0; i < std::size(writes); ++i) {
+            try {
+                writes[i](ini);
+                ADD_FAILURE() << "write " << i << " went through";
+            } catch (const ClassLibError &error) {
+                EXPECT_EQ(error.message(), QStringLiteral("Unable to write to ") + c.path) << "write " << i;
+            }
+        }
+        EXPECT_EQ(fsfixtures::fileType(c.path), type);
+    }
+    EXPECT_TRUE(fixtures::readFile(big) == huge);
+    EXPECT_EQ(fsfixtures::linkTarget(zero), QStringLiteral("/dev/zero"));
+    EXPECT_EQ(entries(), before);
+    // A missing file is no error: it is made by the first write.
+    IniFile missing(QDir(dir.path()).filePath(QStringLiteral("new.cfg")));
+    EXPECT_EQ(missing.ReadError(), QString());
+    missing.WriteBool(setting, QStringLiteral("Loop"), true);
+    EXPECT_EQ(fixtures::readFile(missing.FileName()), QByteArray("[Setting]\r\nLoop=1\r\n"));
+}
+
+TEST_F(IniTest, AFileReplacedOnTheDiskByOneThatCannotBeReadIsNotWrittenEither)
+{
+    const QByteArray settings = "[Setting]\r\nLoop=1\r\n[Foreign]\r\nKey=kept\r\n";
+    const QByteArray huge = settings + "; " + QByteArray(zelbar::ProfileFileLimit, 'c') + "\r\n";
+    const QString cfg = write(settings, QStringLiteral("Zelbar.cfg"));
+    const QString setting = QStringLiteral("Setting");
+    IniFile ini(cfg);
+    EXPECT_EQ(ini.ReadError(), QString());
+
+    write(huge, QStringLiteral("Zelbar.cfg"));
+    EXPECT_THROW(ini.WriteInteger(setting, QStringLiteral("ListWidth"), 360), ClassLibError);
+    EXPECT_EQ(ini.ReadError(), QStringLiteral("larger than 16 MB"));
+    ini.BeginUpdate();
+    EXPECT_THROW(ini.WriteInteger(setting, QStringLiteral("ListWidth"), 360), ClassLibError);
+    EXPECT_THROW(ini.EndUpdate(), ClassLibError);
+    EXPECT_TRUE(fixtures::readFile(cfg) == huge);
+
+    // Readable again: the next write reads it first and keeps what it holds.
+    write("[Other]\r\nK=v\r\n", QStringLiteral("Zelbar.cfg"));
+    ini.WriteInteger(setting, QStringLiteral("ListWidth"), 360);
+    EXPECT_EQ(ini.ReadError(), QString());
+    EXPECT_EQ(fixtures::readFile(cfg), QByteArray("[Other]\r\nK=v\r\n\r\n[Setting]\r\nListWidth=360\r\n"));
+}
+
+TEST_F(IniTest, AFileItsUserMayNotReadIsLeftAloneUntilItMay)
+{
+    const QString folder = fsfixtures::nobodysFolder(dir);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "making a folder for another user needs root";
+    const QString cfg = fixtures::writeFile(folder, QStringLiteral("Zelbar.cfg"),
+                                            "[Setting]\r\nLoop=1\r\n[Foreign]\r\nKey=kept\r\n");
+    const QByteArray cfgName = QFile::encodeName(cfg);
+    ASSERT_EQ(::chown(cfgName.constData(), fsfixtures::NobodyId, fsfixtures::NobodyId), 0);
+    ASSERT_EQ(::chmod(cfgName.constData(), 0200), 0);
+
+    const auto result = fsfixtures::runAsNobody([&] {
+        IniFile ini(cfg);
+        QByteArray out = ini.ReadError().toUtf8();
+        const auto tryWrite = [&] {
+            try {
+                ini.WriteInteger(QStringLiteral("Setting"), QStringLiteral("ListWidth"), 360);
+                out += "|written";
+            } catch (const ClassLibError &error) {
+                out += "|" + error.message().toUtf8();
+            }
+        };
+        tryWrite();
+        // A change of permissions leaves the file's stamp as it was; the write still
+        // reads the file again first.
+        ::chmod(cfgName.constData(), 0600);
+        tryWrite();
+        return out + "|" + ini.ReadError().toUtf8();
+    });
+    if (!result)
+        GTEST_SKIP() << "cannot run as nobody";
+    EXPECT_EQ(*result, "Permission denied|Unable to write to " + cfgName + "|written|");
+    EXPECT_EQ(fixtures::readFile(cfg), QByteArray("[Setting]\r\nLoop=1\r\nListWidth=360\r\n[Foreign]\r\nKey=kept\r\n"));
+}
+
+TEST_F(IniTest, AFullDiskLeavesTheFileAsItWas)
+{
+    fsfixtures::SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    const QByteArray original = "[Setting]\r\nLoop=1\r\n";
+    const QString cfg = fixtures::writeFile(disk.path(), QStringLiteral("Zelbar.cfg"), original);
+    ASSERT_TRUE(disk.fill());
+    IniFile ini(cfg);
+    try {
+        ini.WriteString(QStringLiteral("Setting"), QStringLiteral("MaskUsed"), QStringLiteral("x.msk"));
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const ClassLibError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Unable to write to ") + cfg);
+    }
+    ini.BeginUpdate();
+    ini.WriteBool(QStringLiteral("Setting"), QStringLiteral("Loop"), false);
+    EXPECT_THROW(ini.EndUpdate(), ClassLibError);
+    EXPECT_EQ(fixtures::readFile(cfg), original);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("Zelbar.cfg"), QStringLiteral("filler")}));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Where the data files live, and the first-use copy of the sample masks.
 #include "TestSupport.h"
+#include "platform/InstanceLock.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -56,6 +58,36 @@ TEST(ProgramFolder, SampleMasksAreCopiedOnceWithTheirSubFolders)
 
     EXPECT_FALSE(zelbar::copyFolderOnce(dir.path() + QStringLiteral("/none"), dir.path() + QStringLiteral("/other")));
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/other")));
+}
+
+TEST(ProgramFolder, ARelativeHomeIsFixedOnceAgainstTheFolderOfTheStart)
+{
+    QTemporaryDir start, later;
+    struct BackToCurrent {
+        QString folder = QDir::currentPath();
+        ~BackToCurrent() { QDir::setCurrent(folder); }
+    } back;
+    ASSERT_TRUE(QDir::setCurrent(start.path()));
+    const QString home = QDir::currentPath() + QStringLiteral("/data/home");
+    const ScopedEnv env("ZELBAR_HOME", "./data/../data//home/");
+    zelbar::resolveProgramHome();
+    EXPECT_EQ(qgetenv("ZELBAR_HOME"), QFile::encodeName(home));
+
+    // The player changes its current folder; every data file stays where it was.
+    ASSERT_TRUE(QDir::setCurrent(later.path()));
+    EXPECT_EQ(zelbar::ProgramFolder(), home + QLatin1Char('/'));
+    EXPECT_EQ(zelbar::Registry::defaultStorePath(), home + QStringLiteral("/registry.ini"));
+    EXPECT_EQ(zelbar::instanceRuntimeFolder(), home);
+    EXPECT_TRUE(QFileInfo(home).isDir());
+    EXPECT_FALSE(QFileInfo::exists(later.path() + QStringLiteral("/data")));
+
+    // An absolute value, or none, is left as it is.
+    for (const QByteArray &value : {QByteArray("/some/home/"), QByteArray()}) {
+        const ScopedEnv other("ZELBAR_HOME", value);
+        zelbar::resolveProgramHome();
+        EXPECT_EQ(qgetenv("ZELBAR_HOME"), value);
+        EXPECT_EQ(qEnvironmentVariableIsSet("ZELBAR_HOME"), !value.isNull());
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 // The registry store: typed values, keys and paths, two processes at once, and
 // stores that are damaged or cannot be read.
+#include "FileSystemFixtures.h"
 #include "TestSupport.h"
 #include "platform/ClassLibError.h"
+#include "platform/DataFile.h"
 #include "platform/Registry.h"
 #include "support/Fixtures.h"
 
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -219,6 +222,108 @@ TEST(RegistryPlace, DefaultStoreFollowsZelbarHomeElseTheConfigFolder)
     Registry reg;
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar"), true));
     EXPECT_TRUE(QFile::exists(xdg.path() + QStringLiteral("/Zelbar/registry.ini")));
+}
+
+TEST_F(RegistryTest, AStoreThatCannotBeUsedReadsEmptyIsNeverWrittenAndSaysSo)
+{
+    // The huge store begins with a real key: read whole, it would show, and every
+    // read of the store would parse 50 MB.
+    const QByteArray head = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Zelbar]\r\nZelbar Param=sz:kept\r\n";
+    const QString big = QDir(dir.path()).filePath(QStringLiteral("big.ini"));
+    ASSERT_TRUE(fsfixtures::makeSparseFile(big, head, 50 * 1024 * 1024));
+    const QString pipe = QDir(dir.path()).filePath(QStringLiteral("pipe.ini"));
+    ASSERT_TRUE(fsfixtures::makeFifo(pipe));
+    const QString zero = QDir(dir.path()).filePath(QStringLiteral("zero.ini"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("folder.ini"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+
+    struct Case {
+        const char *what;
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"50 MB", big, QStringLiteral("larger than 1 MB")},
+        {"a named pipe", pipe, QStringLiteral("not a regular file")},
+        {"a link to /dev/zero", zero, QStringLiteral("not a regular file")},
+        {"a folder", folder, QStringLiteral("not a regular file")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const mode_t type = fsfixtures::fileType(c.path);
+        Registry reg(c.path);
+        EXPECT_EQ(reg.StoreError(), QStringLiteral("The registry store ") + c.path +
+                                        QStringLiteral(" cannot be used (") + c.reason +
+                                        QStringLiteral("); it is left as it is."));
+        EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\SOFTWARE\\Zelbar")));
+        EXPECT_FALSE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar"), false));
+        EXPECT_FALSE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar"), true));
+        EXPECT_EQ(reg.ReadString(QStringLiteral("Zelbar Param"), QStringLiteral("d")), QStringLiteral("d"));
+        EXPECT_THROW(reg.WriteString(QStringLiteral("Zelbar Param"), QStringLiteral("new")), ClassLibError);
+        EXPECT_FALSE(reg.DeleteKey(QStringLiteral("\\SOFTWARE")));
+        EXPECT_EQ(fsfixtures::fileType(c.path), type);
+    }
+    EXPECT_EQ(QFileInfo(big).size(), 50 * 1024 * 1024);
+    EXPECT_TRUE(fixtures::readFile(big).startsWith(head));
+    EXPECT_EQ(fsfixtures::linkTarget(zero), QStringLiteral("/dev/zero"));
+
+    // A store that is fine, or not made yet, has nothing to say.
+    EXPECT_EQ(Registry(store).StoreError(), QString());
+    Registry reg(store);
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar"), true));
+    EXPECT_EQ(reg.StoreError(), QString());
+}
+
+TEST_F(RegistryTest, AStoreItsUserMayNotReadIsLeftAsItIs)
+{
+    const QString folder = fsfixtures::nobodysFolder(dir);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "making a folder for another user needs root";
+    const QByteArray content = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Zelbar]\r\nZelbar Param=sz:kept\r\n";
+    const QString path = fixtures::writeFile(folder, QStringLiteral("registry.ini"), content);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0); // root's alone
+    const auto result = fsfixtures::runAsNobody([&] {
+        Registry reg(path);
+        QByteArray out = reg.StoreError().toUtf8();
+        out += reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar"), true) ? "|opened" : "|refused";
+        return out;
+    });
+    if (!result)
+        GTEST_SKIP() << "cannot run as nobody";
+    EXPECT_EQ(*result, "The registry store " + QFile::encodeName(path) +
+                           " cannot be used (Permission denied); it is left as it is.|refused");
+    EXPECT_EQ(fixtures::readFile(path), content);
+}
+
+TEST_F(RegistryTest, ANamedPipeWhereTheLockFileBelongsHangsNothing)
+{
+    {
+        Registry reg(store);
+        ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar"), true));
+        reg.WriteString(QStringLiteral("Zelbar Param"), QStringLiteral("value"));
+    }
+    const QString lock = store + QStringLiteral(".lock");
+    ASSERT_TRUE(QFile::remove(lock));
+    ASSERT_TRUE(fsfixtures::makeFifo(lock));
+    Registry reg(store);
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar"), false));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Zelbar Param")), QStringLiteral("value"));
+    EXPECT_EQ(reg.StoreError(), QString());
+    reg.WriteString(QStringLiteral("Zelbar Param"), QStringLiteral("changed"));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Zelbar Param")), QStringLiteral("changed"));
+    EXPECT_EQ(fsfixtures::fileType(lock), static_cast<mode_t>(S_IFIFO));
+}
+
+TEST_F(RegistryTest, StoreLinesThatAreNotUtf8KeepTheirBytes)
+{
+    const QByteArray head = "; Schl\xfcssel\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\K\xe4svel]\r\nName=sz:J\xfcri\r\n";
+    fixtures::writeFile(dir.path(), QStringLiteral("registry.ini"), head);
+    Registry reg(store);
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral(u"\\SOFTWARE\\Käsvel"), false));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Name")), QStringLiteral(u"Jüri"));
+    reg.WriteInteger(QStringLiteral("Count"), 1);
+    EXPECT_EQ(fixtures::readFile(store), head + "Count=dword:00000001\r\n");
 }
 
 } // namespace

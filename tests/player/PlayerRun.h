@@ -80,10 +80,14 @@ inline QString valueOf(const QStringList &lines, const QString &key)
 // One run of the player in a program folder.
 class Player {
 public:
-    explicit Player(const QString &home, const QString &name = QStringLiteral("player"))
-        : m_home(home), m_log(home + QLatin1Char('/') + name + QStringLiteral(".dialogs")),
-          m_answers(home + QLatin1Char('/') + name + QStringLiteral(".answers")),
-          m_wav(home + QLatin1Char('/') + name + QStringLiteral(".wav"))
+    // The dialog log, the answers and the WAV output lie in `ownFiles`, the program
+    // folder unless given.
+    explicit Player(const QString &home, const QString &name = QStringLiteral("player"),
+                    const QString &ownFiles = QString())
+        : m_home(home),
+          m_log((ownFiles.isEmpty() ? home : ownFiles) + QLatin1Char('/') + name + QStringLiteral(".dialogs")),
+          m_answers((ownFiles.isEmpty() ? home : ownFiles) + QLatin1Char('/') + name + QStringLiteral(".answers")),
+          m_wav((ownFiles.isEmpty() ? home : ownFiles) + QLatin1Char('/') + name + QStringLiteral(".wav"))
     {
     }
     ~Player()
@@ -95,19 +99,40 @@ public:
     }
 
     void answer(const QString &lines) { writeText(m_answers, lines); }
+    // The text given as ZELBAR_HOME (the program folder itself unless set).
+    void setHomeValue(const QString &value) { m_homeValue = value; }
+    // Real windows and dialogs on the suite's X server (DISPLAY) instead of the
+    // offscreen platform and answers from a file.
+    void useRealWindows() { m_realWindows = true; }
+    // Runs the player as another user (through setpriv; the test runs as root).
+    void runAs(int uid) { m_uid = uid; }
 
     void start(const QStringList &args = {}, const QString &workingFolder = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ZELBAR_HOME"), m_home);
-        env.insert(QStringLiteral("ZELBAR_DIALOG_LOG"), m_log);
-        env.insert(QStringLiteral("ZELBAR_DIALOG_ANSWERS"), m_answers);
+        env.insert(QStringLiteral("ZELBAR_HOME"), m_homeValue.isEmpty() ? m_home : m_homeValue);
         env.insert(QStringLiteral("ZELBAR_OUTPUT"), QStringLiteral("wav:") + m_wav);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (m_realWindows) {
+            env.remove(QStringLiteral("ZELBAR_DIALOG_LOG"));
+            env.remove(QStringLiteral("ZELBAR_DIALOG_ANSWERS"));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        } else {
+            env.insert(QStringLiteral("ZELBAR_DIALOG_LOG"), m_log);
+            env.insert(QStringLiteral("ZELBAR_DIALOG_ANSWERS"), m_answers);
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        }
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setWorkingDirectory(workingFolder.isEmpty() ? m_home : workingFolder);
-        m_process.start(ZelbarProgram, args);
+        if (m_uid >= 0) {
+            const QString id = QString::number(m_uid);
+            m_process.start(QStringLiteral("setpriv"),
+                            QStringList{QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
+                                        QStringLiteral("--clear-groups"), ZelbarProgram} +
+                                args);
+        } else {
+            m_process.start(ZelbarProgram, args);
+        }
         ASSERT_TRUE(m_process.waitForStarted(10000));
     }
 
@@ -153,6 +178,9 @@ public:
 
 private:
     QString m_home;
+    QString m_homeValue;
+    bool m_realWindows = false;
+    int m_uid = -1;
     QString m_log;
     QString m_answers;
     QString m_wav;

@@ -2,8 +2,15 @@
 // failed write at exit is shown and the player still ends, and nothing the user had
 // is lost.
 #include "PlayerRun.h"
+#include "support/Fixtures.h"
 
+#include <QMap>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace playertest;
 
@@ -139,3 +146,256 @@ TEST_F(BadInputTest, DamagedEqualizerFileIsShownAndLeavesTheSlidersAtZero)
 }
 
 } // namespace
+
+// Every data file of the player in every bad form a disk can hold, one player run
+// each: the player starts, answers and ends, and what the user had is still there.
+namespace matrix {
+
+const QStringList DataFiles = {QStringLiteral("Zelbar.cfg"), QStringLiteral("Zelbar.M3U"),
+                               QStringLiteral("Equalizer.cfg"), QStringLiteral("registry.ini")};
+
+// A file's content in the form each data file takes, so that the user's data is real.
+QByteArray goodContent(const QString &name)
+{
+    if (name == QLatin1String("Zelbar.cfg"))
+        return "[Setting]\r\nLoop=0\r\nNail1=T\r\n\r\n[Mine]\r\nkeep=this\r\n";
+    if (name == QLatin1String("Zelbar.M3U"))
+        return "http://127.0.0.1:9/one.mp3\r\nhttp://127.0.0.1:9/two.mp3\r\n";
+    if (name == QLatin1String("Equalizer.cfg"))
+        return QByteArray("7\r\n").repeated(24);
+    return "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Zelbar\\Multi Instance]\r\nAllow=dword:00000000\r\n"
+           "\r\n[HKEY_CURRENT_USER\\Mine]\r\nkeep=sz:this\r\n";
+}
+
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// Unmounts the folder when the test ends, however it ends.
+struct Mount {
+    QString folder;
+    bool mounted = false;
+    bool mount(const QString &at, const QString &size)
+    {
+        folder = at;
+        mounted = fixtures::run(QStringLiteral("mount"),
+                                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                 QStringLiteral("size=") + size, QStringLiteral("tmpfs"), at}) == 0;
+        return mounted;
+    }
+    ~Mount()
+    {
+        if (mounted)
+            fixtures::run(QStringLiteral("umount"), {QStringLiteral("-l"), folder});
+    }
+};
+
+} // namespace matrix
+
+TEST_F(BadInputTest, EveryDataFileInEveryBadFormKeepsWhatTheUserHad)
+{
+    using namespace matrix;
+    struct Form {
+        const char *what;
+        bool needsRoot;
+        // Puts the bad form in place of the file NAME in the folder; returns false
+        // when it cannot be made here (the case is then skipped).
+        std::function<bool(const QString &folder, const QString &name)> prepare;
+        // Checks after the run that nothing the user had is gone.
+        std::function<void(const QString &folder, const QString &name, const QString &shown)> check;
+        int uid = -1; // the player runs as this user
+        // The player tells of the file at start: the run waits for that box.
+        std::function<bool(const QString &name)> toldAtStart = [](const QString &) { return false; };
+    };
+    const QByteArray big = QByteArray("[Setting]\r\nLoop=0\r\n") + QByteArray(50 * 1024 * 1024, 'z') + "\r\n";
+    QByteArray bigPlaylist;
+    for (int i = 0; bigPlaylist.size() < 50 * 1024 * 1024; ++i)
+        bigPlaylist += "http://127.0.0.1:9/" + QByteArray(60, 'p') + QByteArray::number(i) + ".mp3\r\n";
+    auto path = [](const QString &folder, const QString &name) { return folder + QLatin1Char('/') + name; };
+    auto write = [&](const QString &p, const QByteArray &bytes) {
+        QFile f(p);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+
+    const QList<Form> forms = {
+        {"a folder", false,
+         [&](const QString &d, const QString &n) {
+             return QDir().mkpath(path(d, n)) && write(path(d, n) + QStringLiteral("/keep"), "mine");
+         },
+         [&](const QString &d, const QString &n, const QString &) {
+             EXPECT_EQ(fixtures::readFile(path(d, n) + QStringLiteral("/keep")), "mine");
+         }},
+        {"a named pipe", false,
+         [&](const QString &d, const QString &n) {
+             return ::mkfifo(QFile::encodeName(path(d, n)).constData(), 0600) == 0;
+         },
+         [&](const QString &d, const QString &n, const QString &) {
+             struct stat st {};
+             ASSERT_EQ(::lstat(QFile::encodeName(path(d, n)).constData(), &st), 0);
+             EXPECT_TRUE(S_ISFIFO(st.st_mode));
+         }},
+        {"a link to a device that reads zeros forever", true,
+         [&](const QString &d, const QString &n) {
+             // The device node is the test's own, so a faulty writer can replace only it.
+             const QByteArray node = QFile::encodeName(path(d, QStringLiteral("zero-device")));
+             return ::mknod(node.constData(), S_IFCHR | 0666, makedev(1, 5)) == 0 &&
+                    QFile::link(QStringLiteral("zero-device"), path(d, n));
+         },
+         [&](const QString &d, const QString &n, const QString &) {
+             struct stat st {};
+             ASSERT_EQ(::lstat(QFile::encodeName(path(d, QStringLiteral("zero-device"))).constData(), &st), 0);
+             EXPECT_TRUE(S_ISCHR(st.st_mode));
+             EXPECT_EQ(QFileInfo(path(d, n)).symLinkTarget(), path(d, QStringLiteral("zero-device")));
+         }},
+        {"no read permission", true,
+         [&](const QString &d, const QString &n) {
+             return write(path(d, n), goodContent(n)) &&
+                    ::chown(QFile::encodeName(d).constData(), 65534, 65534) == 0 &&
+                    ::chmod(QFile::encodeName(path(d, n)).constData(), 0200) == 0;
+         },
+         [&](const QString &d, const QString &n, const QString &shown) {
+             EXPECT_EQ(fixtures::readFile(path(d, n)), goodContent(n));
+             if (n != QLatin1String("registry.ini")) {
+                 EXPECT_TRUE(shown.contains(path(d, n) + QStringLiteral(" cannot be read (Permission denied)")))
+                     << shown.toStdString();
+             }
+         },
+         65534, [](const QString &n) { return n != QLatin1String("registry.ini"); }},
+        {"binary junk", false,
+         [&](const QString &d, const QString &n) { return write(path(d, n), junk(64 * 1024)); },
+         [&](const QString &d, const QString &n, const QString &) {
+             EXPECT_TRUE(QFileInfo(path(d, n)).isFile());
+             if (n == QLatin1String("Zelbar.cfg")) {
+                 EXPECT_TRUE(fixtures::readFile(path(d, n)).contains("[This Program]"));
+             }
+         }},
+        {"lines that are not UTF-8", false,
+         [&](const QString &d, const QString &n) {
+             QByteArray bytes = goodContent(n);
+             if (n == QLatin1String("Zelbar.cfg") || n == QLatin1String("registry.ini"))
+                 bytes += "[Old]\r\nPath=/home/m\xfasica/caf\xe9\r\n";
+             else
+                 bytes += "caf\xe9\xff.mp3\r\n";
+             return write(path(d, n), bytes);
+         },
+         [&](const QString &d, const QString &n, const QString &) {
+             const QByteArray after = fixtures::readFile(path(d, n));
+             if (n == QLatin1String("Zelbar.cfg") || n == QLatin1String("registry.ini")) {
+                 EXPECT_TRUE(after.contains("[Old]\r\nPath=/home/m\xfasica/caf\xe9\r\n"));
+             }
+             if (n == QLatin1String("Zelbar.M3U")) {
+                 EXPECT_TRUE(after.startsWith(goodContent(n)));
+             }
+         }},
+        {"50 MB", false,
+         [&](const QString &d, const QString &n) {
+             return write(path(d, n), n == QLatin1String("Zelbar.M3U") ? bigPlaylist : big);
+         },
+         [&](const QString &d, const QString &n, const QString &shown) {
+             const QByteArray after = fixtures::readFile(path(d, n));
+             // A playlist that big is still a playlist; the other files are far
+             // beyond what they ever hold and are left alone.
+             EXPECT_TRUE(after == (n == QLatin1String("Zelbar.M3U") ? bigPlaylist : big));
+             if (n != QLatin1String("Zelbar.M3U")) {
+                 EXPECT_TRUE(shown.contains(QStringLiteral("larger than"))) << shown.toStdString();
+             }
+         },
+         -1, [](const QString &n) { return n != QLatin1String("Zelbar.M3U"); }},
+    };
+
+    const bool root = runningAsRoot();
+    for (const QString &name : DataFiles) {
+        for (const Form &form : forms) {
+            SCOPED_TRACE(name.toStdString() + " as " + form.what);
+            if (form.needsRoot && !root)
+                continue;
+            QTemporaryDir dir;
+            ASSERT_TRUE(dir.isValid());
+            // The other data files are there too, in good order.
+            for (const QString &other : DataFiles) {
+                if (other != name) {
+                    ASSERT_TRUE(write(path(dir.path(), other), goodContent(other)));
+                }
+            }
+            if (!form.prepare(dir.path(), name))
+                continue;
+            if (form.uid >= 0) {
+                for (const QString &other : DataFiles) {
+                    if (other != name) {
+                        ASSERT_EQ(::chown(QFile::encodeName(path(dir.path(), other)).constData(), 65534, 65534), 0);
+                    }
+                }
+                if (fixtures::run(QStringLiteral("setpriv"),
+                                  {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                   QStringLiteral("--clear-groups"), QStringLiteral("test"), QStringLiteral("-x"),
+                                   ZelbarProgram}) != 0)
+                    continue; // the build folder is not open to that user
+            }
+            Player player(dir.path());
+            if (form.uid >= 0)
+                player.runAs(form.uid);
+            player.start();
+            ASSERT_TRUE(player.waitListening());
+            if (form.toldAtStart(name)) {
+                EXPECT_TRUE(player.waitDialog(QStringLiteral("ErrorBox")));
+            }
+            EXPECT_TRUE(player.running());
+            EXPECT_EQ(player.terminate(), 0);
+            form.check(dir.path(), name, player.dialogs());
+            // The good files beside it went through a normal exit.
+            if (name != QLatin1String("Zelbar.cfg")) {
+                EXPECT_TRUE(fixtures::readFile(path(dir.path(), QStringLiteral("Zelbar.cfg"))).contains("[Mine]\r\nkeep=this\r\n"));
+            }
+        }
+    }
+}
+
+TEST_F(BadInputTest, FullDiskLeavesEveryDataFileAsItWasAndSaysSo)
+{
+    using namespace matrix;
+    if (!runningAsRoot())
+        GTEST_SKIP() << "mounting a small file system needs root";
+    // The player's folder is a small file system; the test's own files lie outside.
+    const QString home = file(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    Mount disk;
+    if (!disk.mount(home, QStringLiteral("1m")))
+        GTEST_SKIP() << "no tmpfs mount here";
+    auto onDisk = [&](const QString &name) { return home + QLatin1Char('/') + name; };
+    auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(onDisk(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+    };
+    for (const QString &name : DataFiles)
+        ASSERT_TRUE(write(name, goodContent(name)));
+    // Settings that differ from what the player will write, so that each file must be
+    // written at exit.
+    ASSERT_TRUE(write(QStringLiteral("Zelbar.cfg"), goodContent(QStringLiteral("Zelbar.cfg")) + "[Setting]\r\n"));
+    // Fill the disk to its last byte.
+    {
+        QFile filler(onDisk(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'f');
+        while (filler.write(block) == block.size()) {
+        }
+        while (filler.write("f", 1) == 1) {
+        }
+    }
+    QMap<QString, QByteArray> before;
+    for (const QString &name : DataFiles)
+        before[name] = fixtures::readFile(onDisk(name));
+
+    Player player(home, QStringLiteral("player"), m_dir.path());
+    player.start();
+    ASSERT_TRUE(player.waitListening());
+    EXPECT_EQ(player.terminate(), 0);
+    const QString shown = player.dialogs();
+    for (const QString &name : DataFiles) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(fixtures::readFile(onDisk(name)), before[name]);
+        if (name != QLatin1String("registry.ini")) {
+            EXPECT_TRUE(shown.contains(QStringLiteral("Unable to write to ") + onDisk(name))) << shown.toStdString();
+        }
+    }
+}

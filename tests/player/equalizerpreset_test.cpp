@@ -1,6 +1,8 @@
 // The equalizer file form and the band table built from the 24 sliders.
 #include "player/EqualizerPreset.h"
 #include "platform/ClassLibError.h"
+#include "platform/DataFile.h"
+#include "platform/FileSystemFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +92,51 @@ TEST(EqualizerPresetTest, DamagedFilesRaiseTheConversionError)
                  zelbar::ClassLibError);
 }
 
+TEST(EqualizerPresetTest, WhatIsNoFileOrIsTooLargeIsNotReadButRaisesTheOpenError)
+{
+    // A pipe would wait for a writer and /dev/zero never ends; neither is opened.
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_TRUE(fsfixtures::makeFifo(pipe));
+    const QString zero = dir.filePath(QStringLiteral("zero"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // 24 good lines, then more than the limit allows.
+    QByteArray good;
+    for (int i = 0; i < 24; ++i)
+        good += "10\r\n";
+    const QString huge = dir.filePath(QStringLiteral("huge"));
+    ASSERT_TRUE(fsfixtures::makeSparseFile(huge, good, zelbar::ProfileFileLimit + 1));
+
+    struct Case {
+        QString path;
+        QString reason;
+    };
+    const Case cases[] = {
+        {pipe, QStringLiteral("not a regular file")},
+        {zero, QStringLiteral("not a regular file")},
+        {folder, QStringLiteral("not a regular file")},
+        {huge, QStringLiteral("larger than 16 MB")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        try {
+            zelbar::ReadEqualizerPreset(c.path);
+            ADD_FAILURE() << "no error";
+        } catch (const zelbar::ClassLibError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Cannot open file \"") + c.path + QStringLiteral("\". ") + c.reason);
+        }
+    }
+    // A missing file still reads as empty lines.
+    try {
+        zelbar::ReadEqualizerPreset(dir.filePath(QStringLiteral("missing")));
+        ADD_FAILURE() << "no error";
+    } catch (const zelbar::ClassLibError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("'' is not a valid integer value"));
+    }
+}
+
 TEST(EqualizerPresetTest, WritesTwentyFourDecimalLinesAndReadsThemBack)
 {
     QTemporaryDir dir;
@@ -123,6 +170,52 @@ TEST(EqualizerPresetTest, FailedWriteRaisesAndKeepsTheOldFile)
         EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + taken);
     }
     EXPECT_TRUE(QFileInfo(taken).isDir());
+}
+
+TEST(EqualizerPresetTest, AFullDiskKeepsTheOldFile)
+{
+    // 24 short lines fit in a buffer; they fail only when they reach the disk.
+    fsfixtures::SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    QByteArray old;
+    for (int i = 0; i < 24; ++i)
+        old += QByteArray::number(i - 12) + "\r\n";
+    const QString path = disk.filePath(QStringLiteral("Equalizer.cfg"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(old), old.size());
+    }
+    ASSERT_TRUE(disk.fill());
+    try {
+        zelbar::WriteEqualizerPreset(path, EqualizerPreset{});
+        ADD_FAILURE() << "no error";
+    } catch (const zelbar::ClassLibError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + path);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("Equalizer.cfg"), QStringLiteral("filler")}));
+}
+
+TEST(EqualizerPresetTest, ALinkToADeviceIsNeverReplaced)
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("Equalizer.cfg"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), link));
+    try {
+        zelbar::WriteEqualizerPreset(link, EqualizerPreset{});
+        ADD_FAILURE() << "no error";
+    } catch (const zelbar::ClassLibError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + link);
+    }
+    EXPECT_EQ(fsfixtures::linkTarget(link), QStringLiteral("/dev/null"));
+    EXPECT_TRUE(fsfixtures::isCharacterDevice("/dev/null"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("Equalizer.cfg")});
 }
 
 TEST(EqualizerPresetTest, EachSliderFillsItsBandGroupInBothChannels)

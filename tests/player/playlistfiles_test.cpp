@@ -4,6 +4,8 @@
 
 #include "mpeginfo/MPEGAudio.h"
 #include "platform/ClassLibError.h"
+#include "platform/DataFile.h"
+#include "platform/FileSystemFixtures.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -317,6 +319,71 @@ TEST_F(PlaylistFiles, ReadErrorIsRaised)
     EXPECT_THROW(ReadPlaylistEntries(QStringLiteral("/proc/self/mem"), PlaylistKind::M3U), ClassLibError);
 }
 
+TEST_F(PlaylistFiles, ReadingNeverOpensWhatIsNoFileAndRefusesAHugeOne)
+{
+    // A link to /dev/zero would be read for ever, a pipe would wait for a writer.
+    const QString zero = path(QStringLiteral("zero.m3u"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString pipe = path(QStringLiteral("pipe"));
+    ASSERT_TRUE(fsfixtures::makeFifo(pipe));
+    const QString pipeLink = path(QStringLiteral("pipe.pls"));
+    ASSERT_TRUE(QFile::link(pipe, pipeLink));
+    EXPECT_EQ(ReadPlaylistEntries(zero, PlaylistKind::M3U), std::nullopt);
+    EXPECT_EQ(ReadPlaylistEntries(pipeLink, PlaylistKind::PLS), std::nullopt);
+
+    touch(path(QStringLiteral("a.mp3")));
+    const QString huge = path(QStringLiteral("huge.m3u"));
+    ASSERT_TRUE(fsfixtures::makeSparseFile(huge, "a.mp3\r\n", PlaylistFileLimit + 1));
+    try {
+        ReadPlaylistEntries(huge, PlaylistKind::M3U);
+        ADD_FAILURE() << "the huge playlist was read";
+    } catch (const ClassLibError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Cannot open file \"") + huge + QStringLiteral("\". larger than 128 MB"));
+    }
+}
+
+TEST_F(PlaylistFiles, KeepGoingIsAskedOncePerLineAndAFalseAnswerStopsTheRead)
+{
+    const QString a = touch(path(QStringLiteral("a.mp3")));
+    const QString b = touch(path(QStringLiteral("b.mp3")));
+    const QString url = QStringLiteral("http://host/s");
+    // Six lines, the fifth empty and the last without a line end: every line counts,
+    // whether it gives an entry or not.
+    const QString m3u = fixtures::writeFile(m_dir.path(), QStringLiteral("p.m3u"),
+                                            "#EXTM3U\r\na.mp3\r\nmissing.mp3\r\nhttp://host/s\n\rb.mp3");
+    struct Case {
+        int falseAt; // the call that answers false, 0 for none
+        QStringList entries;
+        int calls;
+    };
+    const Case cases[] = {
+        {0, {a, url, b}, 6}, {1, {}, 1}, {3, {a}, 3}, {5, {a, url}, 5}, {6, {a, url}, 6},
+    };
+    for (const Case &c : cases) {
+        int calls = 0;
+        const auto entries = ReadPlaylistEntries(m3u, PlaylistKind::M3U, [&] { return ++calls != c.falseAt; });
+        EXPECT_EQ(entries, c.entries) << "false at " << c.falseAt;
+        EXPECT_EQ(calls, c.calls) << "false at " << c.falseAt;
+    }
+
+    // The header line a PLS file drops is a line read too.
+    const QString pls = fixtures::writeFile(m_dir.path(), QStringLiteral("p.pls"), "[playlist]\r\nFile1=a.mp3\r\n");
+    int calls = 0;
+    EXPECT_EQ(ReadPlaylistEntries(pls, PlaylistKind::PLS, [&] { return ++calls > 0; }), QStringList{a});
+    EXPECT_EQ(calls, 2);
+
+    // A file of many blocks stops as soon.
+    QByteArray many;
+    for (int i = 0; i < 100000; ++i)
+        many += "a.mp3\r\n";
+    const QString big = fixtures::writeFile(m_dir.path(), QStringLiteral("big.m3u"), many);
+    calls = 0;
+    const auto entries = ReadPlaylistEntries(big, PlaylistKind::M3U, [&] { return ++calls < 10; });
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(entries->size(), 9);
+    EXPECT_EQ(calls, 10);
+}
+
 TEST_F(PlaylistFiles, LineEndsAndByteOrderMark)
 {
     const QString a = touch(path(QStringLiteral("a.mp3")));
@@ -561,6 +628,49 @@ TEST_F(PlaylistFiles, FailedSaveKeepsThePreviousFile)
 
     EXPECT_EQ(fixtures::readFile(target), previous);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.m3u")});
+}
+
+TEST_F(PlaylistFiles, AFullDiskKeepsThePreviousFile)
+{
+    // A small save on a full disk fails only when its bytes reach the disk.
+    fsfixtures::SmallDisk disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    const QByteArray previous = "/m/old.mp3\r\n/m/older.mp3\r\n";
+    const QString target = fixtures::writeFile(disk.path(), QStringLiteral("Zelbar.M3U"), previous);
+    ASSERT_TRUE(disk.fill());
+    try {
+        WriteM3U(target, {PlaylistRow(QStringLiteral("a"), QStringLiteral("/m/a.mp3")),
+                          PlaylistRow(QStringLiteral("b"), QStringLiteral("http://host/s"))});
+        ADD_FAILURE() << "the save did not fail";
+    } catch (const ClassLibError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + target);
+    }
+    EXPECT_EQ(fixtures::readFile(target), previous);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("Zelbar.M3U"), QStringLiteral("filler")}));
+}
+
+TEST_F(PlaylistFiles, ASaveNeverReplacesWhatIsNoRegularFile)
+{
+    // A link to a device stays a link and the device stays a device; a link that
+    // leads nowhere is not replaced by a file.
+    const QString null = path(QStringLiteral("null.m3u"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), null));
+    const QString dangling = path(QStringLiteral("dangling.m3u"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("none.m3u")), dangling));
+    for (const QString &target : {null, dangling}) {
+        try {
+            WriteM3U(target, {PlaylistRow(QStringLiteral("a"), QStringLiteral("/m/a.mp3"))});
+            ADD_FAILURE() << "saved to " << target.toStdString();
+        } catch (const ClassLibError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + target);
+        }
+        EXPECT_TRUE(QFileInfo(target).isSymLink()) << target.toStdString();
+    }
+    EXPECT_EQ(fsfixtures::linkTarget(null), QStringLiteral("/dev/null"));
+    EXPECT_TRUE(fsfixtures::isCharacterDevice("/dev/null"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("none.m3u"))));
 }
 
 TEST_F(PlaylistFiles, UnwritableTargetsRaiseTheWriteError)

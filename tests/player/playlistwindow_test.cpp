@@ -438,3 +438,43 @@ TEST_F(PlaylistWindow, LongPlaylistsStayWorkable)
     EXPECT_EQ(form->Label2->text(), QStringLiteral("4"));
     EXPECT_EQ(CurrentIndex, -1);
 }
+
+TEST_F(PlaylistWindow, WindowsTakeTheirEventsWhileAPlaylistOfSmallFilesLoads)
+{
+    // Small untagged files: reading each one is quick, but thousands of them are not.
+    const QString a = mp3OfSeconds(dir.path(), QStringLiteral("a.mp3"), 1);
+    QByteArray text;
+    for (int i = 0; i < 5000; ++i) {
+        const QString link = dir.filePath(QStringLiteral("l%1.mp3").arg(i));
+        ASSERT_TRUE(QFile::link(a, link));
+        text += "l" + QByteArray::number(i) + ".mp3\r\n";
+    }
+    const QString playlist = fixtures::writeFile(dir.path(), QStringLiteral("small.m3u"), text);
+    // A save while the rows are not shown yet writes every entry of the file being
+    // loaded, after the rows already there.
+    list->setItems({PlaylistRow(QStringLiteral("old"), QStringLiteral("http://host/old"))});
+    bool loaded = false;
+    int seenWhileLoading = 0;
+    QStringList savedDuringLoad;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (loaded || !form->Loading())
+            return;
+        ++seenWhileLoading;
+        // The old row is gone once the entries are read and their rows are being made.
+        if (savedDuringLoad.isEmpty() && list->Count() == 0) {
+            const QString saved = dir.filePath(QStringLiteral("during.m3u"));
+            form->SaveM3U(saved);
+            savedDuringLoad = QString::fromUtf8(fixtures::readFile(saved)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        }
+    });
+    ticker.start(0);
+    form->LoadM3U(playlist);
+    loaded = true;
+    ticker.stop();
+    EXPECT_GE(seenWhileLoading, 2);
+    EXPECT_EQ(list->Count(), 5000);
+    ASSERT_EQ(savedDuringLoad.size(), 5000);
+    EXPECT_EQ(savedDuringLoad.first(), QStringLiteral("l0.mp3"));
+    EXPECT_EQ(savedDuringLoad.last(), QStringLiteral("l4999.mp3"));
+}
