@@ -82,6 +82,7 @@ TEST(AtomicFile, NothingButARegularFileIsEverReplaced)
         EXPECT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at(name)).constData()), 0) << name;
         return at(name);
     };
+    const QString null = fsfixtures::testDevice(d, "/dev/null");
     ASSERT_TRUE(fsfixtures::makeFifo(at("pipe")));
     ASSERT_TRUE(QDir().mkpath(at("folder")));
     fixtures::writeFile(at("folder"), QStringLiteral("inside"), "kept");
@@ -91,8 +92,8 @@ TEST(AtomicFile, NothingButARegularFileIsEverReplaced)
         QString path;
     };
     const Case cases[] = {
-        {"a link to /dev/null", link(QStringLiteral("/dev/null"), "null")},
-        {"a chain of links to /dev/null", link(at("null"), "to-null")},
+        {"a link to a device", link(null, "null")},
+        {"a chain of links to a device", link(at("null"), "to-null")},
         {"a link that leads nowhere", link(at("none"), "dangling")},
         {"a chain of links that ends nowhere", link(at("dangling"), "to-dangling")},
         {"a dangling link into a missing folder", link(at("gone/none"), "gone-link")},
@@ -119,7 +120,7 @@ TEST(AtomicFile, NothingButARegularFileIsEverReplaced)
     EXPECT_EQ(entries(d), before);
     EXPECT_FALSE(QFileInfo::exists(at("none")));
     EXPECT_EQ(fixtures::readFile(at("folder/inside")), QByteArray("kept"));
-    EXPECT_TRUE(fsfixtures::isCharacterDevice("/dev/null"));
+    EXPECT_TRUE(fsfixtures::isCharacterDevice(null));
 }
 
 // Kills and reaps the child when the test ends early.

@@ -110,7 +110,7 @@ TEST(DataFile, EachKindOfPathReadsAsWhatItIs)
     EXPECT_TRUE(status.bytes.contains("Pid:"));
     // Whatever was swapped in, the pipe and the devices are as they were.
     EXPECT_EQ(fsfixtures::fileType(at("pipe")), static_cast<mode_t>(S_IFIFO));
-    EXPECT_TRUE(fsfixtures::isCharacterDevice("/dev/null"));
+    EXPECT_TRUE(fsfixtures::isCharacterDevice(QStringLiteral("/dev/null")));
 }
 
 TEST(DataFile, PermissionsApplyAsToAnyUser)

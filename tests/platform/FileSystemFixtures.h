@@ -188,10 +188,27 @@ inline bool makeSparseFile(const QString &path, const QByteArray &head, qint64 s
     return file.resize(size);
 }
 
-inline bool isCharacterDevice(const char *path)
+inline bool isCharacterDevice(const QString &path)
 {
     struct stat st {};
-    return ::lstat(path, &st) == 0 && S_ISCHR(st.st_mode);
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+// The device a test points a data file at, for the tests that try to write through
+// the link. Run as root, it is a node of the test's own in `folder` with the numbers
+// of `systemPath`, so that a faulty writer can only ever replace that node; run as an
+// ordinary user, it is the system's own, which such a user cannot replace.
+inline QString testDevice(const QString &folder, const char *systemPath)
+{
+    struct stat st {};
+    if (::geteuid() == 0 && ::stat(systemPath, &st) == 0 && S_ISCHR(st.st_mode)) {
+        const QString own = folder + QStringLiteral("/device-") +
+                            QString::fromLatin1(std::strrchr(systemPath, '/') + 1);
+        const QByteArray name = QFile::encodeName(own);
+        if (::mknod(name.constData(), S_IFCHR | 0666, st.st_rdev) == 0 || errno == EEXIST)
+            return own;
+    }
+    return QString::fromLatin1(systemPath);
 }
 
 inline QString linkTarget(const QString &link)

@@ -448,7 +448,8 @@ TEST_F(IniTest, AFileThatCannotBeReadIsNeverReplaced)
     const QString pipe = QDir(dir.path()).filePath(QStringLiteral("pipe.cfg"));
     ASSERT_TRUE(fsfixtures::makeFifo(pipe));
     const QString zero = QDir(dir.path()).filePath(QStringLiteral("zero.cfg"));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString device = fsfixtures::testDevice(dir.path(), "/dev/zero");
+    ASSERT_TRUE(QFile::link(device, zero));
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("folder.cfg"));
     ASSERT_TRUE(QDir().mkpath(folder));
 
@@ -481,7 +482,7 @@ TEST_F(IniTest, AFileThatCannotBeReadIsNeverReplaced)
     const Case cases[] = {
         {"larger than the limit", big, QStringLiteral("larger than 16 MB")},
         {"a named pipe", pipe, QStringLiteral("not a regular file")},
-        {"a link to /dev/zero", zero, QStringLiteral("not a regular file")},
+        {"a link to a device that never ends", zero, QStringLiteral("not a regular file")},
         {"a folder", folder, QStringLiteral("not a regular file")},
     };
     const QStringList before = entries();
@@ -502,7 +503,8 @@ TEST_F(IniTest, AFileThatCannotBeReadIsNeverReplaced)
         EXPECT_EQ(fsfixtures::fileType(c.path), type);
     }
     EXPECT_TRUE(fixtures::readFile(big) == huge);
-    EXPECT_EQ(fsfixtures::linkTarget(zero), QStringLiteral("/dev/zero"));
+    EXPECT_EQ(fsfixtures::linkTarget(zero), device);
+    EXPECT_TRUE(fsfixtures::isCharacterDevice(device));
     EXPECT_EQ(entries(), before);
     // A missing file is no error: it is made by the first write.
     IniFile missing(QDir(dir.path()).filePath(QStringLiteral("new.cfg")));

@@ -234,7 +234,8 @@ TEST_F(RegistryTest, AStoreThatCannotBeUsedReadsEmptyIsNeverWrittenAndSaysSo)
     const QString pipe = QDir(dir.path()).filePath(QStringLiteral("pipe.ini"));
     ASSERT_TRUE(fsfixtures::makeFifo(pipe));
     const QString zero = QDir(dir.path()).filePath(QStringLiteral("zero.ini"));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString device = fsfixtures::testDevice(dir.path(), "/dev/zero");
+    ASSERT_TRUE(QFile::link(device, zero));
     const QString folder = QDir(dir.path()).filePath(QStringLiteral("folder.ini"));
     ASSERT_TRUE(QDir().mkpath(folder));
 
@@ -246,7 +247,7 @@ TEST_F(RegistryTest, AStoreThatCannotBeUsedReadsEmptyIsNeverWrittenAndSaysSo)
     const Case cases[] = {
         {"50 MB", big, QStringLiteral("larger than 1 MB")},
         {"a named pipe", pipe, QStringLiteral("not a regular file")},
-        {"a link to /dev/zero", zero, QStringLiteral("not a regular file")},
+        {"a link to a device that never ends", zero, QStringLiteral("not a regular file")},
         {"a folder", folder, QStringLiteral("not a regular file")},
     };
     for (const Case &c : cases) {
@@ -266,7 +267,8 @@ TEST_F(RegistryTest, AStoreThatCannotBeUsedReadsEmptyIsNeverWrittenAndSaysSo)
     }
     EXPECT_EQ(QFileInfo(big).size(), 50 * 1024 * 1024);
     EXPECT_TRUE(fixtures::readFile(big).startsWith(head));
-    EXPECT_EQ(fsfixtures::linkTarget(zero), QStringLiteral("/dev/zero"));
+    EXPECT_EQ(fsfixtures::linkTarget(zero), device);
+    EXPECT_TRUE(fsfixtures::isCharacterDevice(device));
 
     // A store that is fine, or not made yet, has nothing to say.
     EXPECT_EQ(Registry(store).StoreError(), QString());

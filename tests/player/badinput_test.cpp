@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -398,4 +400,25 @@ TEST_F(BadInputTest, FullDiskLeavesEveryDataFileAsItWasAndSaysSo)
             EXPECT_TRUE(shown.contains(QStringLiteral("Unable to write to ") + onDisk(name))) << shown.toStdString();
         }
     }
+}
+
+TEST_F(BadInputTest, TemporaryFilesOfCutOffSavesAreRemovedAtStart)
+{
+    writeText(file(QStringLiteral("Zelbar.cfg")), QString());
+    const QStringList stale = {QStringLiteral(".Zelbar.cfg.0123abcd.tmp"), QStringLiteral(".Zelbar.M3U.89abcdef.tmp"),
+                               QStringLiteral(".registry.ini.00ff00ff.tmp")};
+    // Not of a save: a name of another form, which the player leaves alone.
+    const QString other = QStringLiteral(".Zelbar.cfg.notours.tmp");
+    for (const QString &name : stale + QStringList{other}) {
+        writeText(file(name), QStringLiteral("half a save"));
+        const struct timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file(name)).constData(), anHourAgo, 0), 0);
+    }
+    Player player(m_dir.path());
+    player.start();
+    ASSERT_TRUE(player.waitListening());
+    EXPECT_EQ(player.terminate(), 0);
+    for (const QString &name : stale)
+        EXPECT_FALSE(QFileInfo::exists(file(name))) << name.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file(other)));
 }

@@ -205,17 +205,19 @@ TEST(EqualizerPresetTest, ALinkToADeviceIsNeverReplaced)
 {
     QTemporaryDir dir;
     const QString link = dir.filePath(QStringLiteral("Equalizer.cfg"));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), link));
+    const QString device = fsfixtures::testDevice(dir.path(), "/dev/null");
+    ASSERT_TRUE(QFile::link(device, link));
     try {
         zelbar::WriteEqualizerPreset(link, EqualizerPreset{});
         ADD_FAILURE() << "no error";
     } catch (const zelbar::ClassLibError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("Unable to write to ") + link);
     }
-    EXPECT_EQ(fsfixtures::linkTarget(link), QStringLiteral("/dev/null"));
-    EXPECT_TRUE(fsfixtures::isCharacterDevice("/dev/null"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
-              QStringList{QStringLiteral("Equalizer.cfg")});
+    EXPECT_EQ(fsfixtures::linkTarget(link), device);
+    EXPECT_TRUE(fsfixtures::isCharacterDevice(device));
+    QStringList left = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    left.removeAll(QFileInfo(device).fileName());
+    EXPECT_EQ(left, QStringList{QStringLiteral("Equalizer.cfg")});
 }
 
 TEST(EqualizerPresetTest, EachSliderFillsItsBandGroupInBothChannels)

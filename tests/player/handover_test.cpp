@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -202,6 +203,37 @@ TEST_F(HandOverTest, UnknownEndingAndMissingPlaylistOnlyEmptyTheValue)
         EXPECT_EQ(CurrentIndex, 0);
         EXPECT_EQ(handOverValue(), QString());
     }
+}
+
+TEST_F(HandOverTest, AWindowCloseDuringTheStartUpLoadWaitsForItAndKeepsEveryRow)
+{
+    // Files that take a while to read each (zero bytes before the first frame), many
+    // of them: the start-up load lets events run, and the close comes among them.
+    const QString tone = song(QStringLiteral("tone.mp3"));
+    const QString padded = fixtures::writeFile(m_dir.path(), QStringLiteral("padded.mp3"),
+                                               QByteArray(4096, '\0') + fixtures::readFile(tone));
+    QByteArray lines;
+    for (int i = 0; i < 3000; ++i) {
+        const QString name = QStringLiteral("s%1.mp3").arg(i);
+        ASSERT_TRUE(QFile::link(padded, file(name)));
+        lines += name.toUtf8() + "\r\n";
+    }
+    fixtures::writeFile(m_dir.path(), QStringLiteral("Zelbar.M3U"), lines);
+    fixtures::writeFile(m_dir.path(), QStringLiteral("Zelbar.cfg"), "[Setting]\r\nAutoPlay=0\r\n");
+
+    QTimer::singleShot(0, Form1, [] { Form1->close(); });
+    Form1->LoadSettings();
+    // The close waited: start-up ended with the whole list, the rows not read in time
+    // named from their files, and nothing was saved yet.
+    EXPECT_TRUE(CloseRequested);
+    EXPECT_FALSE(PlayerClosing);
+    EXPECT_EQ(Form3->FnpListBox1->Count(), 3000);
+    EXPECT_EQ(fixtures::readFile(file(QStringLiteral("Zelbar.M3U"))), lines);
+
+    // The entry closes the player once start-up is over: every row is saved.
+    Form1->close();
+    EXPECT_TRUE(PlayerClosing);
+    EXPECT_EQ(fixtures::readFile(file(QStringLiteral("Zelbar.M3U"))), lines);
 }
 
 } // namespace

@@ -656,7 +656,8 @@ TEST_F(PlaylistFiles, ASaveNeverReplacesWhatIsNoRegularFile)
     // A link to a device stays a link and the device stays a device; a link that
     // leads nowhere is not replaced by a file.
     const QString null = path(QStringLiteral("null.m3u"));
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), null));
+    const QString device = fsfixtures::testDevice(m_dir.path(), "/dev/null");
+    ASSERT_TRUE(QFile::link(device, null));
     const QString dangling = path(QStringLiteral("dangling.m3u"));
     ASSERT_TRUE(QFile::link(path(QStringLiteral("none.m3u")), dangling));
     for (const QString &target : {null, dangling}) {
@@ -668,8 +669,8 @@ TEST_F(PlaylistFiles, ASaveNeverReplacesWhatIsNoRegularFile)
         }
         EXPECT_TRUE(QFileInfo(target).isSymLink()) << target.toStdString();
     }
-    EXPECT_EQ(fsfixtures::linkTarget(null), QStringLiteral("/dev/null"));
-    EXPECT_TRUE(fsfixtures::isCharacterDevice("/dev/null"));
+    EXPECT_EQ(fsfixtures::linkTarget(null), device);
+    EXPECT_TRUE(fsfixtures::isCharacterDevice(device));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("none.m3u"))));
 }
 
