@@ -53,10 +53,6 @@ QString rootName(RootKey root)
     return QStringLiteral("HKEY_LOCAL_MACHINE");
 }
 
-QString normalizedPath(const QString &key)
-{
-    return key.split(QLatin1Char('\\'), Qt::SkipEmptyParts).join(QLatin1Char('\\'));
-}
 
 bool isUnder(const QString &section, const QString &parent)
 {
@@ -88,6 +84,17 @@ QString escaped(const QString &text, bool isName)
             out += c;
     }
     return out;
+}
+
+// The key path as its section names it: empty parts dropped, and each part escaped
+// as a value text is, so that blanks at its ends and line breaks, which a section
+// line cannot hold, survive.
+QString normalizedPath(const QString &key)
+{
+    QStringList parts = key.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+    for (QString &part : parts)
+        part = escaped(part, false);
+    return parts.join(QLatin1Char('\\'));
 }
 
 int hexDigit(QChar c)

@@ -240,9 +240,10 @@ void WriteM3U(const QString &target, const QStringList &rows)
         if (location.contains(u'\n') || location.contains(u'\r'))
             continue;
         // Exact prefix, letter case included. A rest that begins with "/" would read
-        // back as an absolute path, so such a location stays whole.
+        // back as an absolute path, and one that begins with a byte order mark would
+        // lose it on reading, so such a location stays whole.
         if (location.startsWith(prefix) && location.size() > prefix.size()
-            && location.at(prefix.size()) != u'/')
+            && location.at(prefix.size()) != u'/' && location.at(prefix.size()) != QChar(0xFEFF))
             location.remove(0, prefix.size());
         bytes += location.toUtf8();
         bytes += "\r\n";

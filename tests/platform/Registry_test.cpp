@@ -129,6 +129,27 @@ TEST_F(RegistryTest, KeysOpenByAbsoluteAndRelativePathsInAnyCase)
     EXPECT_TRUE(user.KeyExists(QStringLiteral("\\.MP3")));
 }
 
+TEST_F(RegistryTest, KeyNamesWithBlanksAtTheirEndsOrLineBreaksKeepTheirValues)
+{
+    for (const QString &key : {QStringLiteral("\\Mine\\a "), QStringLiteral("\\Mine\\ a"),
+                               QStringLiteral("\\Mine\\a\nb"), QStringLiteral("\\Mine\\50% b\\c ")}) {
+        SCOPED_TRACE(key.toStdString());
+        Registry reg(store);
+        ASSERT_TRUE(reg.OpenKey(key, true));
+        reg.WriteString(QStringLiteral("v"), key);
+        reg.CloseKey();
+        Registry other(store);
+        EXPECT_TRUE(other.KeyExists(key));
+        ASSERT_TRUE(other.OpenKey(key, false));
+        EXPECT_EQ(other.ReadString(QStringLiteral("v")), key);
+    }
+    // Each key is one section: no write added another for the same key.
+    int sections = 0;
+    for (const QByteArray &line : fixtures::readFile(store).split('\n'))
+        sections += line.startsWith('[');
+    EXPECT_EQ(sections, 4);
+}
+
 // Each process writes its own values, one write at a time, while the other does the
 // same: a write that read the store before the other's rename would drop the other's
 // value.

@@ -519,6 +519,8 @@ TEST_F(PlaylistFiles, LocationsInsideTheFolderAreWrittenRelative)
         // Made relative this would read back as another, absolute path.
         {d + QStringLiteral("/lists//e.mp3"), (d + QStringLiteral("/lists//e.mp3")).toUtf8()},
         {d + QStringLiteral("/lists/\u00e9t\u00e9.mp3"), "\xC3\xA9t\xC3\xA9.mp3"},
+        // Made relative the name's leading byte order mark would be dropped on reading.
+        {d + QStringLiteral("/lists/\uFEFFbom.mp3"), (d + QStringLiteral("/lists/\uFEFFbom.mp3")).toUtf8()},
     };
     QStringList rows;
     QByteArray expected;
