@@ -130,10 +130,11 @@ void TForm1::LoadSettings()
     const QString storeError = Registry().StoreError();
     if (!storeError.isEmpty())
         showStartupError(storeError);
-    // An unreadable settings file reads as empty: every setting takes its default.
-    const bool cfgUsable = dataFileUsable(cfgPath, ProfileFileLimit);
+    // A settings file that cannot be read reads as empty: every setting takes its
+    // default, and the exit leaves the file as it is.
+    dataFileUsable(cfgPath, ProfileFileLimit);
     {
-        const IniFile ini(cfgUsable ? cfgPath : QString());
+        const IniFile ini(cfgPath);
         auto readBool = [&](const char *key, bool def) {
             return ini.ReadBool(Setting, QString::fromLatin1(key), def);
         };

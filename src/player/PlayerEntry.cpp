@@ -103,8 +103,6 @@ void handOver(const QStringList &params)
     SignalFirstInstance();
 }
 
-void destroyWindows();
-
 template <typename Form> Form *create(Form *&global)
 {
     global = new Form;
@@ -188,16 +186,10 @@ int runPlayer(int argc, char **argv)
     if (CloseRequested)
         QTimer::singleShot(0, Form1, [] { Form1->close(); });
     const int result = app.exec();
-    destroyWindows();
-    return result;
-}
 
-namespace {
-
-void destroyWindows()
-{
     setInstanceActivation({});
     UnhookApplicationWindow();
+    delete signalNotifier;
     destroy(Form11);
     destroy(Form10);
     destroy(Form9);
@@ -212,8 +204,7 @@ void destroyWindows()
     PlayerReady = false;
     CloseRequested = false;
     PlayerClosing = false;
+    return result;
 }
-
-} // namespace
 
 } // namespace zelbar
