@@ -23,6 +23,8 @@ constexpr int MaxLinks = 40;
 // A temporary file changed this recently may belong to a save that is still running.
 constexpr time_t StaleSeconds = 10;
 constexpr int TempDigits = 8;
+// The most bytes handed to one write.
+constexpr qint64 BlockSize = 256 * 1024;
 const QByteArray TempSuffix = QByteArrayLiteral(".tmp");
 
 bool fail(QString *reason, int error)
@@ -174,6 +176,21 @@ void removeIfStale(int folder, const QByteArray &name)
 bool replaceFileContent(const QString &path, const QByteArray &bytes, QString *reason,
                         mode_t newFileMode)
 {
+    qsizetype given = 0;
+    return replaceFileContentFrom(
+        path,
+        [&](char *buffer, qint64 room, QString *) {
+            const qint64 n = qMin<qint64>(room, bytes.size() - given);
+            std::memcpy(buffer, bytes.constData() + given, static_cast<size_t>(n));
+            given += n;
+            return n;
+        },
+        reason, newFileMode);
+}
+
+bool replaceFileContentFrom(const QString &path, const ContentSource &next, QString *reason,
+                            mode_t newFileMode)
+{
     Target target;
     if (!resolveTarget(QFile::encodeName(path), &target, reason))
         return false;
@@ -214,9 +231,25 @@ bool replaceFileContent(const QString &path, const QByteArray &bytes, QString *r
             // lose the write.
         }
     }
-    if (error == 0 && !writeAll(fd, bytes.constData(), bytes.size()))
-        error = errno;
-    else if (error == 0 && ::fdatasync(fd) != 0)
+    QString sourceReason;
+    if (error == 0) {
+        std::vector<char> buffer(BlockSize);
+        for (;;) {
+            const qint64 n = next(buffer.data(), BlockSize, &sourceReason);
+            if (n < 0) {
+                error = EIO;
+                break;
+            }
+            if (n == 0)
+                break;
+            if (!writeAll(fd, buffer.data(), n)) {
+                error = errno;
+                sourceReason.clear();
+                break;
+            }
+        }
+    }
+    if (error == 0 && ::fdatasync(fd) != 0)
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
@@ -232,6 +265,8 @@ bool replaceFileContent(const QString &path, const QByteArray &bytes, QString *r
         ::unlink(tempName.constData());
     if (lock >= 0)
         ::close(lock);
+    if (error != 0 && !sourceReason.isEmpty())
+        return fail(reason, sourceReason);
     if (error != 0)
         return fail(reason, error);
     return true;

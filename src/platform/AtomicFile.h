@@ -20,6 +20,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include <sys/types.h>
 
 namespace zelbar {
@@ -27,6 +29,16 @@ namespace zelbar {
 // False when the file could not be replaced; `reason` then says why.
 bool replaceFileContent(const QString &path, const QByteArray &bytes, QString *reason = nullptr,
                         mode_t newFileMode = 0666);
+
+// Gives the next bytes of the content into `buffer` (at most `room` of them) and
+// returns how many it gave, 0 at the end, or -1 when it cannot read them, with
+// `reason` then saying why.
+using ContentSource = std::function<qint64(char *buffer, qint64 room, QString *reason)>;
+
+// replaceFileContent for content that comes in pieces (a copy of a large file): every
+// piece is written as it comes, and a source that fails leaves the file as it was.
+bool replaceFileContentFrom(const QString &path, const ContentSource &next, QString *reason = nullptr,
+                            mode_t newFileMode = 0666);
 
 // Removes the temporary files of cut-off saves from the folder: regular files (not
 // links) named exactly as replaceFileContent names them, owned by this user, not

@@ -1,5 +1,6 @@
 #include "widgets/FileOperation.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/DialogHook.h"
 #include "widgets/Dialogs.h"
 
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,8 +19,9 @@ namespace zelbar {
 
 namespace {
 
-// Writes a copy of the source to the target through a temporary file that replaces
-// the target only once it is complete.
+// Writes a copy of the source to the target through the checked atomic writer: the
+// target is replaced only once the copy is complete, so a full disk never leaves a
+// cut copy (after which a move would remove the source).
 bool copyOver(const QString &source, const QString &target, QString &error)
 {
     QFile in(source);
@@ -28,32 +29,18 @@ bool copyOver(const QString &source, const QString &target, QString &error)
         error = in.errorString();
         return false;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        error = out.errorString();
+    const bool copied = replaceFileContentFrom(
+        target,
+        [&in](char *buffer, qint64 room, QString *reason) {
+            const qint64 n = in.read(buffer, room);
+            if (n < 0)
+                *reason = in.errorString();
+            return n;
+        },
+        &error);
+    if (!copied)
         return false;
-    }
-    char buffer[1 << 16];
-    for (;;) {
-        const qint64 read = in.read(buffer, sizeof buffer);
-        if (read < 0) {
-            error = in.errorString();
-            out.cancelWriting();
-            return false;
-        }
-        if (read == 0)
-            break;
-        if (out.write(buffer, read) != read) {
-            error = out.errorString();
-            out.cancelWriting();
-            return false;
-        }
-    }
-    if (!out.commit()) {
-        error = out.errorString();
-        return false;
-    }
-    out.setPermissions(in.permissions());
+    QFile::setPermissions(target, in.permissions());
     return true;
 }
 

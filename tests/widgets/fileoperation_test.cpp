@@ -6,8 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace zelbar;
 
@@ -190,3 +194,31 @@ TEST_F(FileOperationTest, CopyOntoItselfLeavesTheFile)
 }
 
 } // namespace
+
+// A move to another file system copies, then removes the source: a copy that the
+// disk cannot hold must leave no cut file and keep the source.
+TEST_F(FileOperationTest, ACopyTheDiskCannotHoldKeepsTheSourceAndLeavesNoCutFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const QString small = tmp.filePath("small");
+    QDir().mkpath(small);
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", small}) != 0)
+        GTEST_SKIP() << "no tmpfs mount here";
+    const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {"-l", small}); });
+    // The last few bytes are what does not fit: a buffered write whose failure shows
+    // only when the copy is closed.
+    QByteArray song(64 * 1024 + 100, 's');
+    const QString a = make(src, "a.mp3", song);
+    for (TFileOperationKind kind : {foCopy, foMove}) {
+        SCOPED_TRACE(kind == foCopy ? "copy" : "move");
+        asked.clear();
+        op.setOperation(kind);
+        op.setSourceFiles({a});
+        op.setDestination(small);
+        EXPECT_FALSE(op.Execute());
+        EXPECT_EQ(read(a), song);
+        EXPECT_EQ(QDir(small).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        ASSERT_EQ(asked.size(), 1); // the failure is reported
+    }
+}
