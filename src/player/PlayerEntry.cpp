@@ -9,6 +9,7 @@
 #include "MaskSplash.h"
 #include "PlayerState.h"
 #include "Playlist.h"
+#include "PlaylistFiles.h"
 #include "Preferences.h"
 #include "Skinned.h"
 #include "Statistics.h"
@@ -90,7 +91,12 @@ bool multipleInstancesAllowed()
 // A second player: leave the parameters for the running one and signal it.
 void handOver(const QStringList &params)
 {
-    const QString ParamText = params.join(QLatin1Char(' '));
+    QString ParamText = params.join(QLatin1Char(' '));
+    // The running player was started in another folder: a relative name means this
+    // player's folder, so it goes over made absolute.
+    if (!TForm1::CommandLineKind(ParamText).isEmpty() && !IsStreamUrl(ParamText) &&
+        QFileInfo(ParamText).isRelative())
+        ParamText = QDir(StartFolder).absoluteFilePath(ParamText);
     Registry reg;
     reg.Root = RootKey::LocalMachine;
     try {

@@ -324,6 +324,12 @@ void TForm3::removeRowsWhere(const std::function<bool(int)> &remove)
     for (int i = 0; i < n; ++i)
         if (remove(i))
             gone.push_back(i);
+    removeRows(gone);
+}
+
+void TForm3::removeRows(const std::vector<int> &gone)
+{
+    const int n = FnpListBox1->Count();
     if (gone.empty())
         return;
     if (gone.size() <= std::size_t(RebuildThreshold)) {
@@ -366,7 +372,9 @@ void TForm3::removeRowsWhere(const std::function<bool(int)> &remove)
 
 void TForm3::REMOVEClick()
 {
-    removeRowsWhere([this](int i) { return FnpListBox1->Selected(i); });
+    // The selection names the rows, so a removal costs what is selected, not the whole
+    // list: songs that are gone leave the list one after another this way.
+    removeRows(FnpListBox1->SelectedRows());
     ShowRowCount();
     SumSelectedTime();
 }
@@ -553,9 +561,8 @@ void TForm3::SumSelectedTime()
     SelectedSeconds = 0;
     SongTime->setText(QStringLiteral("[00:00:00]"));
     QStringList locations;
-    for (int i = 0; i < FnpListBox1->Count(); ++i)
-        if (FnpListBox1->Selected(i))
-            locations << RowPath(FnpListBox1->Item(i));
+    for (const int i : FnpListBox1->SelectedRows())
+        locations << RowPath(FnpListBox1->Item(i));
     for (const QString &location : locations) {
         const long long seconds = fileSeconds(location);
         if (run != m_sumRun)

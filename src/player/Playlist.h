@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -141,6 +142,8 @@ private:
     void loadPlaylist(const QString &path, int kind);
     void layoutControls();
     void removeRowsWhere(const std::function<bool(int)> &remove);
+    // Removes the rows of these indexes (ascending).
+    void removeRows(const std::vector<int> &gone);
     bool docked() const;
 
     // A playlist file being loaded. Once its entries are read they are the playlist,

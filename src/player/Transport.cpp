@@ -31,15 +31,20 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
 #include <cmath>
+#include <optional>
 
 namespace zelbar {
 
 namespace {
+
+// The part of LoadSong that starts a song that is there.
+void startSong(const QString &path);
 
 // A uniform index below n from a generator seeded from the clock at each use.
 int randomIndex(int n)
@@ -130,14 +135,40 @@ void TForm1::StopBtnClick()
 
 void LoadSong(const QString &path)
 {
-    if (!QFileInfo(path).isFile() && !IsStreamUrl(path)) {
-        // A song that is gone leaves the playlist without a message.
-        Form1->TrayIcon->setAnimated(false);
-        Form3->REMOVEClick();
-        if (Form1->LED1->Down())
-            Form1->NextBtnClick();
+    // A song that is gone leaves the playlist without a message, and with Loop on the
+    // next row is tried. Many gone songs in a row are walked in this loop: the step to
+    // the next row calls LoadSong again, which then only hands its path back here, so
+    // the walk never nests deeper than one call.
+    static bool walking = false;
+    static std::optional<QString> handedBack;
+    if (walking) {
+        handedBack = path;
         return;
     }
+    QString song = path;
+    if (!QFileInfo(song).isFile() && !IsStreamUrl(song)) {
+        walking = true;
+        const auto done = qScopeGuard([] { walking = false; });
+        for (;;) {
+            Form1->TrayIcon->setAnimated(false);
+            Form3->REMOVEClick();
+            handedBack.reset();
+            if (Form1->LED1->Down())
+                Form1->NextBtnClick();
+            if (!handedBack)
+                return;
+            song = *handedBack;
+            if (QFileInfo(song).isFile() || IsStreamUrl(song))
+                break;
+        }
+    }
+    startSong(song);
+}
+
+namespace {
+
+void startSong(const QString &path)
+{
     // The random theme colours ("Random my Best Colors") are picked here once the
     // theme colour routines exist.
     Form1->LFileName->setText(path);
@@ -148,6 +179,8 @@ void LoadSong(const QString &path)
     if (Form2->AutoPlay->isChecked())
         Form1->PlayBtnClick();
 }
+
+} // namespace
 
 void TForm1::OpenBtnClick()
 {

@@ -239,6 +239,17 @@ int TFnpListBox::SelCount() const
     return static_cast<int>(selectionModel()->selectedRows().size());
 }
 
+std::vector<int> TFnpListBox::SelectedRows() const
+{
+    std::vector<int> rows;
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    rows.reserve(static_cast<std::size_t>(selected.size()));
+    for (const QModelIndex &index : selected)
+        rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 void TFnpListBox::SelectAll()
 {
     selectAll();

@@ -66,6 +66,9 @@ public:
     bool Selected(int index) const;
     void setSelected(int index, bool selected);
     int SelCount() const;
+    // The selected rows in ascending order; costs what the selection holds, not the
+    // length of the list.
+    std::vector<int> SelectedRows() const;
     void SelectAll();
     void UnselectAll();
     int ItemIndex() const { return currentRow(); }

@@ -206,4 +206,21 @@ TEST_F(ClosingTest, RelativeProgramFolderStaysTheFolderNamedAtStart)
               QStringList());
 }
 
+TEST_F(ClosingTest, ARelativeNameIsHandedOverAsMeantInTheFolderItWasGivenIn)
+{
+    writeText(file(QStringLiteral("Zelbar.cfg")), QStringLiteral("[Setting]\r\nAutoPlay=0\r\n"));
+    QDir().mkpath(file(QStringLiteral("music")));
+    fixtures::makeMp3(file(QStringLiteral("music")), QStringLiteral("song.mp3"), shortTone());
+    Player first(m_dir.path(), QStringLiteral("first"));
+    first.start();
+    ASSERT_TRUE(first.waitListening());
+    Player second(m_dir.path(), QStringLiteral("second"));
+    second.start({QStringLiteral("song.mp3")}, file(QStringLiteral("music")));
+    EXPECT_EQ(second.finish(), 0);
+    ASSERT_TRUE(waitHandOverTaken());
+    QTest::qWait(200);
+    EXPECT_EQ(first.terminate(), 0);
+    EXPECT_EQ(linesOf(file(QStringLiteral("Zelbar.M3U"))), QStringList{QStringLiteral("music/song.mp3")});
+}
+
 } // namespace

@@ -218,6 +218,29 @@ TEST_F(Transport, MissingSongsLeaveThePlaylistAndLoopMovesOn)
     }
 }
 
+TEST_F(Transport, TenThousandMissingSongsInARowAreWalkedInLinearTime)
+{
+    // Each gone row leaves, Next steps over the row that moved up into its place, and
+    // the walk reaches the song at the end: every other gone row stays. The walk is
+    // a loop, so it neither nests 10,000 calls deep nor scans the list at each step.
+    const QString song = songs()[0];
+    QStringList rows;
+    for (int i = 0; i < 10000; ++i)
+        rows << path(QStringLiteral("gone%1.mp3").arg(i));
+    setRows(rows + QStringList{song});
+    Form1->LFileName->setText(QString());
+    Form1->LED1->setDown(true);
+    CurrentIndex = -1;
+    Form1->NextBtnClick();
+    EXPECT_EQ(current(), song);
+    const QStringList left = locations();
+    ASSERT_EQ(left.size(), 5001);
+    EXPECT_EQ(left[0], path(QStringLiteral("gone1.mp3")));
+    EXPECT_EQ(left[4999], path(QStringLiteral("gone9999.mp3")));
+    EXPECT_EQ(left.last(), song);
+    EXPECT_EQ(CurrentIndex, 5000);
+}
+
 TEST_F(Transport, OpenDialogMakesTheChosenSongsThePlaylistAndPlaysTheFirst)
 {
     const QStringList s = songs();
