@@ -2,7 +2,9 @@
 
 #include "MainBar.h"
 #include "platform/InstanceLock.h"
+#include "widgets/TrayIcon.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QWidget>
 #include <memory>
@@ -77,6 +79,10 @@ void SignalFirstInstance()
 
 void InstanceWindowProc()
 {
+    // Without a notification area there is no tray icon to bring hidden windows back:
+    // a second start of the player does it.
+    if (Form1 && Form1->HideAll1->isChecked() && !TRxTrayIcon::Available())
+        Form1->ShowAll1Click();
     bringToFront(Form1);
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {

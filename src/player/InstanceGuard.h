@@ -26,7 +26,9 @@ void BecomeFirstInstance();
 void HookApplicationWindow();
 // Sends the instance message to the running player, twice.
 void SignalFirstInstance();
-// What the running player does when the instance message arrives: brings the main
+// What the running player does when the instance message arrives: after Hide All on
+// a desktop without a notification area (where no tray icon can bring the windows
+// back) it shows all windows again; then it brings the main
 // window, then the first shown top-level window captioned exactly "Zelbar", to the
 // front, then runs the activation step (the window system may refuse to activate
 // the window, so the hand-over must not wait for a real activation).

@@ -8,6 +8,7 @@
 #include "components/KTop.h"
 #include "engine/XaudioPlayer.h"
 #include "player/FormSupport.h"
+#include "player/InstanceGuard.h"
 #include "platform/VirtualKey.h"
 #include "support/Fixtures.h"
 #include "widgets/Gauge.h"
@@ -252,6 +253,21 @@ TEST_F(MainBar, HideAllAndShowAllRememberTheOpenPlaylist)
         bar->HideTimer->stop();
         bar->VuMeterTimer->stop();
     }
+}
+
+TEST_F(MainBar, WithoutATrayASecondStartBringsHiddenWindowsBack)
+{
+    // The test's platform has no notification area, as plain window managers have none.
+    ASSERT_FALSE(TRxTrayIcon::Available());
+    bar->ShowAll1Click();
+    bar->HideAll1Click();
+    ASSERT_FALSE(bar->isVisible());
+    InstanceWindowProc();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->ShowAll1->isChecked());
+    EXPECT_FALSE(bar->HideAll1->isChecked());
+    bar->HideTimer->stop();
+    bar->VuMeterTimer->stop();
 }
 
 TEST_F(MainBar, TrayDoubleClickTogglesAndMaskModeShowsTheSkinnedWindow)
