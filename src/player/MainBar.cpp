@@ -12,6 +12,7 @@
 #include "components/MsgBox.h"
 #include "engine/XaudioPlayer.h"
 #include "mpeginfo/MPEGAudio.h"
+#include "widgets/AppEvents.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ExplorerButton.h"
 #include "widgets/FnpListBox.h"
@@ -301,6 +302,9 @@ void TForm1::FormCreate()
     MpegInfo = m_mpegInfo.get();
 
     Vumeter->Open();
+    AppEvents1 = new TAppEvents(this);
+    AppEvents1->setHintPause(0);
+    AppEvents1->setHintHidePause(5000);
     ShiftHeld = false;
     SelectedSeconds = 0;
 

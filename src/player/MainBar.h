@@ -23,6 +23,7 @@ class TXaudioPlayer;
 
 namespace zelbar {
 
+class TAppEvents;
 class TExplorerButton;
 class TFountainFill;
 class TGauge;
@@ -105,6 +106,9 @@ public:
     QTimer *FadeInTime;
     QTimer *FadeOutTime;
     QTimer *ShutTimer;
+
+    // The application's hint timing (pause 0 ms, hidden after 5000 ms).
+    TAppEvents *AppEvents1 = nullptr;
 
     // The engine component (owned by this window).
     TXaudioPlayer *engine() const { return Engine.get(); }

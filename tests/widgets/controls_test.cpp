@@ -1,3 +1,4 @@
+#include "widgets/AppEvents.h"
 #include "widgets/BITimer.h"
 #include "widgets/CaptionBar.h"
 #include "widgets/ExplodeForm.h"
@@ -12,9 +13,14 @@
 #include "WidgetTestApp.h"
 #include "platform/DialogHook.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
+#include <QStyle>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -308,3 +314,23 @@ TEST(TovikButton, DisabledTakesNoClick)
 }
 
 } // namespace
+
+// Hints show at once, over windows that are not active too, and stay the time given.
+TEST(AppEventsTest, HintsShowAtOnceOverEveryWindowForTheGivenTime)
+{
+    widgettest::app();
+    TAppEvents events;
+    events.setHintPause(0);
+    events.setHintHidePause(5000);
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 0);
+    QWidget window;
+    auto *button = new QPushButton(QStringLiteral("x"), &window);
+    button->setToolTip(QStringLiteral("Song - Title"));
+    window.show();
+    EXPECT_TRUE(window.testAttribute(Qt::WA_AlwaysShowToolTips));
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(button, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Song - Title"));
+    QToolTip::hideText();
+}
