@@ -1,6 +1,7 @@
 #include "components/KTop.h"
 
 #include <QWidget>
+#include <QWindow>
 
 namespace zelbar {
 
@@ -22,22 +23,22 @@ TKTop::~TKTop()
         SetKTop(false);
 }
 
+void setStaysOnTop(QWidget *window, bool onTop)
+{
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    // Setting the flags through the widget would destroy and make again its native
+    // window; the widget takes them as they are and its window the new stacking.
+    window->overrideWindowFlags(flags);
+    if (QWindow *native = window->windowHandle())
+        native->setFlags(flags);
+}
+
 void TKTop::SetKTop(bool value)
 {
     m_kTop = value;
-    QWidget *window = m_window.data();
-    if (!window)
-        return;
-    const bool visible = window->isVisible();
-    // Changing a window flag hides the window; it is shown again, without taking the
-    // activation, where it stood.
-    const bool withoutActivating = window->testAttribute(Qt::WA_ShowWithoutActivating);
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, value);
-    if (visible) {
-        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        window->show();
-        window->setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
-    }
+    if (QWidget *window = m_window.data())
+        setStaysOnTop(window, value);
 }
 
 } // namespace zelbar

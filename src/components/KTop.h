@@ -4,13 +4,18 @@
 // without moving, resizing or activating it; a visible owner stays visible. An owner
 // that is no top-level window only has the value stored. A new switch starts on
 // (the windows then write their own value), and the switch turns itself off when it
-// goes while its owner window is still there.
+// goes while its owner window is still there. The owner keeps its native window: the
+// stacking of the existing window changes (a new one would blink under a window
+// manager and lose the place the window manager gave it).
 #include <QObject>
 #include <QPointer>
 
 class QWidget;
 
 namespace zelbar {
+
+// Sets or clears the window's stay-on-top flag on its existing native window.
+void setStaysOnTop(QWidget *window, bool onTop);
 
 class TKTop : public QObject {
     Q_OBJECT

@@ -23,8 +23,9 @@ namespace {
 constexpr std::size_t TitleChars = 30;
 constexpr std::size_t VolumeLabelChars = 20;
 constexpr std::size_t TagSize = 128;
-// The scan reads the start of a file in one small block, since the first header
-// usually stands there, and larger blocks after that (an ID3v2 tag in front).
+// The scan reads the start of a file, and the start of the audio behind its ID3v2 tags,
+// in one small block, since the first header usually stands there, and larger blocks
+// after that.
 constexpr std::size_t FirstBlock = 4096;
 constexpr std::size_t NextBlock = 65536;
 constexpr std::int64_t DispatchEvery = 300;
@@ -82,21 +83,8 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     bool stat(struct stat &st) const { return ::fstat(m_fd, &st) == 0; }
 
-    // Reads exactly n bytes at the current position; a failure or a file that ends
-    // early is a read error.
-    void read(unsigned char *to, std::size_t n)
-    {
-        while (n > 0) {
-            const ssize_t got = ::read(m_fd, to, n);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                throw StreamReadError();
-            to += got;
-            n -= static_cast<std::size_t>(got);
-        }
-    }
-    // Reads exactly n bytes at an offset, without moving the current position.
+    // Reads exactly n bytes at an offset; a failure or a file that ends early is a read
+    // error.
     void readAt(std::int64_t offset, unsigned char *to, std::size_t n)
     {
         while (n > 0) {
@@ -120,8 +108,17 @@ class ScanBuffer {
 public:
     ScanBuffer(InputFile &file, std::int64_t size) : m_file(file), m_size(size) {}
 
-    void readFirst() { fill(FirstBlock); }
-    std::uint32_t firstWord() const { return bigEndian(m_bytes.get()); }
+    // The n bytes at an offset (which must lie wholly inside the file), from the current
+    // block, or from a new small block that starts there. Only the forward walk over the
+    // ID3v2 tags and the start of the scan ask for them.
+    const unsigned char *bytesAt(std::int64_t offset, std::size_t n)
+    {
+        if (offset < m_start || offset + std::int64_t(n) > m_start + m_length) {
+            m_start = offset;
+            fill(FirstBlock);
+        }
+        return m_bytes.get() + (offset - m_start);
+    }
     // The byte at a file offset; the scan asks for growing offsets only.
     unsigned char byteAt(std::int64_t offset)
     {
@@ -172,7 +169,7 @@ private:
             m_bytes = std::make_unique_for_overwrite<unsigned char[]>(block);
             m_capacity = block;
         }
-        m_file.read(m_bytes.get(), static_cast<std::size_t>(m_length));
+        m_file.readAt(m_start, m_bytes.get(), static_cast<std::size_t>(m_length));
     }
 
     InputFile &m_file;
@@ -182,6 +179,38 @@ private:
     std::unique_ptr<unsigned char[]> m_bytes;
     std::size_t m_capacity = 0;
 };
+
+// The length of the ID3v2 tag whose header the ten bytes are, footer included; 0 when
+// they are no tag header or its size is damaged (a size byte with its top bit set,
+// where the size is a syncsafe integer of seven bits a byte).
+std::int64_t id3v2TagLength(const unsigned char *h)
+{
+    if (h[0] != 'I' || h[1] != 'D' || h[2] != '3' || h[3] < 2 || h[3] > 4 || h[4] == 0xFF)
+        return 0;
+    if ((h[6] | h[7] | h[8] | h[9]) & 0x80)
+        return 0;
+    const std::int64_t body = std::int64_t{h[6]} << 21 | std::int64_t{h[7]} << 14 |
+                              std::int64_t{h[8]} << 7 | std::int64_t{h[9]};
+    constexpr unsigned char FooterFlag = 0x10;
+    const bool footer = h[3] == 4 && (h[5] & FooterFlag);
+    return 10 + body + (footer ? 10 : 0);
+}
+
+// The offset where the audio starts behind the ID3v2 tags at the start of the file
+// (some writers put two or more one after another); 0 when the file starts with none.
+// A tag with a damaged header, or one that would end past the end of the file, is no
+// tag: the scan goes through its bytes like through any others.
+std::int64_t audioStart(ScanBuffer &buffer, std::int64_t size)
+{
+    std::int64_t start = 0;
+    while (start + 10 <= size) {
+        const std::int64_t length = id3v2TagLength(buffer.bytesAt(start, 10));
+        if (length == 0 || length > size - start)
+            break;
+        start += length;
+    }
+    return start;
+}
 
 // The length in bytes of the frame that the record's header starts, as the frames
 // really follow each other. The record's FrameLength uses one formula for every
@@ -307,8 +336,10 @@ void TMPEGAudio::readInto(ReadResult &result, const std::string &keptPath)
         return;
 
     ScanBuffer buffer(file, size);
-    buffer.readFirst();
-    std::uint32_t header = buffer.firstWord();
+    // The words inside an ID3v2 tag are no audio: the scan starts behind the tags (the
+    // cover art they often hold is full of header-like words, some of which even find
+    // a confirming word one frame further on).
+    const std::int64_t start = audioStart(buffer, size);
 
     const std::int32_t age = filefacts::dosFileAge(st.st_mtime);
     const FileDateTime date = filefacts::dateTimeFromDos(age);
@@ -321,17 +352,19 @@ void TMPEGAudio::readInto(ReadResult &result, const std::string &keptPath)
     info.FileLength = length;
 
     // A header counts when the header one frame length further on is valid too. One
-    // that is not confirmed does not end the scan: pictures and other binary data in
-    // an ID3v2 tag in front of the audio hold words that look like headers (about one
-    // in five thousand of compressed data such as a PNG picture), and stopping at the
-    // first of them would leave such files without facts. The scan goes on with the
-    // next byte.
+    // that is not confirmed does not end the scan: binary data in front of the audio
+    // (an ID3v2 tag whose header is damaged, another kind of tag, junk behind the tag)
+    // holds words that look like headers (about one in five thousand of compressed data
+    // such as a picture), and stopping at the first of them would leave such files
+    // without facts. The scan goes on with the next byte.
     //
     // Each pass decodes the four bytes last read, and reads one more byte when they are
-    // no confirmed header; a dispatch follows every 300th byte read. Where the four
-    // bytes hold no 0xFF, the passes up to the next 0xFF can only fail on the sync bits,
-    // so they are made at once: the bytes are skipped and the dispatches that their
-    // reading would have made are made.
+    // no confirmed header; a dispatch follows every 300th byte read. The bytes of the
+    // ID3v2 tags count as read: the dispatches that reading them would have made are
+    // made when the scan starts behind them. Where the four bytes hold no 0xFF, the
+    // passes up to the next 0xFF can only fail on the sync bits, so they are made at
+    // once: the bytes are skipped and the dispatches that their reading would have made
+    // are made. A pass that ends with the whole file read is the last one.
     const auto dispatchUpTo = [this](std::int64_t from, std::int64_t to) {
         // One dispatch for every multiple of the interval in (from, to].
         for (std::int64_t n = from / DispatchEvery + 1; n * DispatchEvery <= to; ++n)
@@ -342,9 +375,11 @@ void TMPEGAudio::readInto(ReadResult &result, const std::string &keptPath)
         return (word >> 24) == 0xFF || (word >> 16 & 0xFF) == 0xFF || (word >> 8 & 0xFF) == 0xFF ||
                (word & 0xFF) == 0xFF;
     };
-    std::int64_t bytesRead = 4;
+    std::int64_t bytesRead = std::min(start + 4, size);
+    std::uint32_t header = bytesRead < size ? bigEndian(buffer.bytesAt(start, 4)) : 0;
+    dispatchUpTo(4, bytesRead);
     bool confirmed = false;
-    for (;;) {
+    while (bytesRead < size) {
         if ((header & 0xFFE00000u) == 0xFFE00000u && DecodeFrameHeader(header, info))
             confirmed = confirmHeader(buffer, size, bytesRead - 4, info);
         if (confirmed) {

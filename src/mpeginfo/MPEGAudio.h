@@ -5,7 +5,14 @@
 // at a time for the first valid MPEG audio frame header that is confirmed by a valid
 // header where the next frame starts (a header without that confirmation is passed
 // over, and the scan goes on); then the ID3v1 tag in the last 128 bytes is read, and
-// the file's size, last-write time and volume label are taken. The next frame starts
+// the file's size, last-write time and volume label are taken. The scan starts behind
+// the ID3v2 tags that the file begins with, one after another: a tag is "ID3", a major
+// version of 2, 3 or 4, a revision below 0xFF, a flags byte and a syncsafe size (four
+// bytes below 0x80), and it ends 10 + size bytes on (10 more with the footer flag 0x10
+// of version 4). A tag whose size is damaged (a byte with its top bit set) or that
+// would end past the end of the file is scanned through like any other bytes, so a
+// file with such a tag first is scanned from its start. HeaderOffset is the offset of
+// the header found, counted from the start of the file. The next frame starts
 // after the real length of the frame for its version and layer; the record's
 // FrameLength is bit rate * 144000 / sampling rate + padding for every version and
 // layer, which is that length for Layers II and III at MPEG 1 only (a Layer I frame
@@ -23,10 +30,12 @@
 //
 // Messages during a read: while scanning, the object calls ProcessPendingMessages
 // once for every 300 bytes read, so the program's timers and input go on during a
-// long scan. The player installs the GUI's event processing there; the call should be
-// cheap when nothing is waiting, because a scan through a large ID3v2 picture makes it
-// a thousand times: throttledDispatch (ThrottledDispatch.h) wraps the event processing
-// so that it runs at most every few milliseconds. An unset callback is skipped; a
+// long scan. The bytes of the ID3v2 tags that the scan starts behind count as read:
+// the calls that reading them would have made are made, one after another, when the
+// scan starts. The player installs the GUI's event processing there; the call should
+// be cheap when nothing is waiting, because a file behind a large ID3v2 picture makes
+// it a thousand times: throttledDispatch (ThrottledDispatch.h) wraps the event
+// processing so that it runs at most every few milliseconds. An unset callback is skipped; a
 // dispatch must not replace the callback itself.
 //
 // Nested reads: a handler run from ProcessPendingMessages may call SetFileName on the

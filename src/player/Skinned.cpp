@@ -230,8 +230,8 @@ void TForm8::mouseDoubleClickEvent(QMouseEvent *event)
 void TForm8::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Changing the stay-on-top flag re-creates the native window, which must not
-    // happen in the middle of showing it.
+    // The stacking is set once the window has been mapped, so that the window manager
+    // sees it on a window it manages.
     QTimer::singleShot(0, this, [this] { SetDockTopmost(OnTop->Caption() == QLatin1String("T")); });
 }
 
@@ -239,17 +239,7 @@ void SetDockTopmost(bool topmost)
 {
     if (!Form8)
         return;
-    if (Form8->windowFlags().testFlag(Qt::WindowStaysOnTopHint) != topmost) {
-        const bool shown = Form8->isVisible();
-        const QPoint place = Form8->pos();
-        Form8->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
-        if (shown) {
-            Form8->move(place);
-            Form8->setAttribute(Qt::WA_ShowWithoutActivating);
-            Form8->show();
-            Form8->setAttribute(Qt::WA_ShowWithoutActivating, false);
-        }
-    }
+    setStaysOnTop(Form8, topmost);
     if (Form1)
         Form1->KTop->SetKTop(true);
 }

@@ -81,3 +81,20 @@ TEST(KTop, GoingAwayTurnsTheOwnerWindowBackToNormal)
 }
 
 } // namespace
+
+// The switch changes the stacking of the window that is there: a new native window
+// would blink under a window manager at every slide of the bar.
+TEST(KTop, TheOwnerKeepsItsNativeWindow)
+{
+    QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window.show();
+    const WId id = window.winId();
+    TKTop top(&window);
+    for (bool on : {false, true, false, true}) {
+        top.SetKTop(on);
+        EXPECT_EQ(window.winId(), id);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint), on);
+        EXPECT_EQ(window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), on);
+    }
+}

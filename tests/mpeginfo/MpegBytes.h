@@ -68,30 +68,45 @@ inline QByteArray tagBytes(const Tag &tag)
     return bytes;
 }
 
-// An ID3v2.3 tag of exactly total bytes: a header and one picture frame whose bytes
-// come from a fixed pseudo-random sequence (as compressed picture data looks).
-inline QByteArray id3v2(int total, std::uint32_t seed = 12345)
+// The ten bytes of an ID3v2 tag header: "ID3", the major version and revision, the
+// flags and the four bytes of the size as given (a well-formed size is syncsafe: seven
+// bits a byte, see syncsafe).
+inline QByteArray id3v2Header(int version, int revision, int flags, std::uint32_t sizeBytes)
 {
-    QByteArray bytes(total, '\0');
-    const int body = total - 10;
-    bytes[0] = 'I';
-    bytes[1] = 'D';
-    bytes[2] = '3';
-    bytes[3] = 3;
-    for (int i = 0; i < 4; ++i)
-        bytes[6 + i] = char((body >> (7 * (3 - i))) & 0x7F);
-    const QByteArray frameId = "APIC";
-    for (int i = 0; i < 4; ++i)
-        bytes[10 + i] = frameId[i];
-    const int frameBody = body - 10;
-    for (int i = 0; i < 4; ++i)
-        bytes[14 + i] = char(frameBody >> (8 * (3 - i)));
+    QByteArray bytes = "ID3";
+    bytes += char(version);
+    bytes += char(revision);
+    bytes += char(flags);
+    bytes += word(sizeBytes);
+    return bytes;
+}
+
+// A tag size as the four syncsafe bytes of the header.
+constexpr std::uint32_t syncsafe(int size)
+{
+    const auto s = std::uint32_t(size);
+    return (s >> 21 & 0x7F) << 24 | (s >> 14 & 0x7F) << 16 | (s >> 7 & 0x7F) << 8 | (s & 0x7F);
+}
+
+// Bytes from a fixed pseudo-random sequence (as compressed picture data looks).
+inline QByteArray noise(int size, std::uint32_t seed)
+{
+    QByteArray bytes(size, '\0');
     std::uint32_t x = seed;
-    for (int i = 20; i < total; ++i) {
+    for (char &c : bytes) {
         x = x * 1664525u + 1013904223u;
-        bytes[i] = char(x >> 24);
+        c = char(x >> 24);
     }
     return bytes;
+}
+
+// An ID3v2.3 tag of exactly total bytes: a header and one picture frame of noise.
+inline QByteArray id3v2(int total, std::uint32_t seed = 12345)
+{
+    const int body = total - 10;
+    const int frameBody = body - 10;
+    const QByteArray frameHeader = "APIC" + word(std::uint32_t(frameBody)) + QByteArray(2, '\0');
+    return id3v2Header(3, 0, 0, syncsafe(body)) + frameHeader + noise(frameBody, seed);
 }
 
 inline std::string path(const QString &p) { return p.toStdString(); }

@@ -160,3 +160,42 @@ TEST(RealTags, LargeId3v2PictureInFrontIsPassed)
     EXPECT_EQ(mpeg.Title(), "Both Tags");
     EXPECT_EQ(dispatches, (tagSize + 4) / 300);
 }
+
+TEST(RealTags, CoverArtWrittenByLameIsPassedOver)
+{
+    QTemporaryDir dir;
+    // A JPEG's first bytes, then noise in which a byte scan confirms a header-like word.
+    const QString cover = fixtures::writeFile(dir.path(), QStringLiteral("cover.jpg"),
+                                              QByteArray("\xFF\xD8\xFF\xE0", 4) +
+                                                  mpegbytes::noise(20000, 35));
+    fixtures::ToneSpec spec;
+    spec.seconds = 1;
+    const QString wav = fixtures::makeWav(dir.path(), QStringLiteral("in.wav"), spec);
+    // One WAV encoded twice, without a tag and with one that holds the picture.
+    const auto encode = [&](const QString &name, const QStringList &tagArgs) {
+        const QString out = dir.filePath(name);
+        QByteArray log;
+        const int rc = fixtures::run(QStringLiteral("lame"),
+                                     QStringList{"--quiet", "-b", "128"} << tagArgs << wav << out,
+                                     60000, &log);
+        EXPECT_EQ(rc, 0) << "lame failed: " << log.constData();
+        return out;
+    };
+    const QByteArray plain = fixtures::readFile(encode(QStringLiteral("plain.mp3"), {}));
+    const QString file =
+        encode(QStringLiteral("cover.mp3"), {"--id3v2-only", "--tt", "Cover", "--ti", cover});
+    const QByteArray tagged = fixtures::readFile(file);
+    // lame writes the same audio behind the tag as without it.
+    ASSERT_TRUE(tagged.endsWith(plain));
+    const qsizetype tagSize = tagged.size() - plain.size();
+    ASSERT_GT(tagSize, 20000);
+
+    TMPEGAudio mpeg;
+    mpeg.SetFileName(file.toStdString());
+    ASSERT_TRUE(mpeg.IsValid());
+    EXPECT_EQ(mpeg.HeaderOffset(), tagSize);
+    EXPECT_EQ(mpeg.Version(), 1);
+    EXPECT_EQ(mpeg.Layer(), 3);
+    EXPECT_EQ(mpeg.BitRate(), 128);
+    EXPECT_EQ(mpeg.SampleRate(), 44100);
+}
