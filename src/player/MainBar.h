@@ -239,8 +239,6 @@ private:
     // appended to the playlist.
     void takeSong(const QString &name, bool append);
 
-    // The default error box, left out while start-up hurries to a waiting close.
-    void showStartupError(const QString &message);
     // Shows, once at start, a data file that is there but cannot be read, and keeps
     // the exit from replacing it; false for such a file.
     bool dataFileUsable(const QString &path, qint64 limit);
@@ -273,8 +271,9 @@ inline QString StartFolder;
 // and, with Loop on, moves to the next row.
 void LoadSong(const QString &path);
 
-// Closes every modal box that is open (each returns as if closed by its window's
-// close button); used when the player must end while one asks.
+// Closes every modal box that is open, and from then on every one as it shows (each
+// returns as if closed by its window's close button): the player is to end, and
+// nobody is there to answer.
 void closeModalBoxes();
 
 // Shows the engine's refusal in an error box: the message, " (", the engine's text

@@ -77,22 +77,40 @@ template <typename Step> void TForm1::guarded(Step step)
     try {
         step();
     } catch (const ClassLibError &e) {
-        showStartupError(e.message());
+        ZelbarApplication::showError(e.message());
     } catch (const std::exception &e) {
-        showStartupError(QString::fromUtf8(e.what()));
+        ZelbarApplication::showError(QString::fromUtf8(e.what()));
     }
 }
 
-void TForm1::showStartupError(const QString &message)
-{
-    // A close during start-up is waiting: nobody is there to answer a box.
-    if (m_startingUp && CloseRequested)
-        return;
-    ZelbarApplication::showError(message);
-}
+namespace {
+
+// Closes each modal box as soon as it shows.
+class BoxCloser : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show && window && window->isWindow() && window->isModal())
+            QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+} // namespace
 
 void closeModalBoxes()
 {
+    // Once the player is to end, nobody is there to answer a box: the open ones
+    // close now, and every later one as it shows.
+    static BoxCloser *closer = nullptr;
+    if (!closer && qApp) {
+        closer = new BoxCloser(qApp);
+        qApp->installEventFilter(closer);
+    }
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows)
         if (w->isVisible() && w->isModal())
@@ -115,7 +133,7 @@ bool TForm1::dataFileUsable(const QString &path, qint64 limit)
     if (reason.isEmpty())
         return true;
     m_keptFiles.append(path);
-    showStartupError(
+    ZelbarApplication::showError(
         QStringLiteral("%1 cannot be read (%2). It is left as it is and is not replaced when "
                        "Zelbar ends.")
             .arg(QDir::toNativeSeparators(path), reason));
@@ -129,7 +147,7 @@ void TForm1::LoadSettings()
     const QString cfgPath = programFile(QStringLiteral("Zelbar.cfg"));
     const QString storeError = Registry().StoreError();
     if (!storeError.isEmpty())
-        showStartupError(storeError);
+        ZelbarApplication::showError(storeError);
     // A settings file that cannot be read reads as empty: every setting takes its
     // default, and the exit leaves the file as it is.
     dataFileUsable(cfgPath, ProfileFileLimit);
@@ -222,8 +240,7 @@ void TForm1::LoadSettings()
     if (dataFileUsable(equalizerPath, ProfileFileLimit))
         guarded([&] { Form11->LoadEqualizer(equalizerPath); });
 
-    // With a close waiting nobody is there to answer the first-run question.
-    if (!QFileInfo::exists(cfgPath) && !CloseRequested) {
+    if (!QFileInfo::exists(cfgPath)) {
         guarded([&] { AboutBtnClick(); });
         MsgBox->SetButtonStyles(btsYesNo);
         MsgBox->SetCaption(QStringLiteral("Zelbar"));

@@ -18,9 +18,9 @@
 //   TrackLength          duration of the current song (time of one day)
 //   PlayedTime           last time code of the engine
 //   CloseRequested       the player has been asked to end (by a signal, or by a
-//                        close during start-up, which waits for start-up to end): open
-//                        boxes close, a load under way finishes at once without
-//                        reading tags, and nothing more is asked or started
+//                        close during start-up, which waits for start-up to end):
+//                        boxes close as they show, a load under way finishes at once
+//                        without reading tags, and nothing new starts playing
 //   PlayerClosing        the main window's close has begun: a load under way stops at
 //                        once (the save has already written its entries)
 //
