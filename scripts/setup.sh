@@ -12,7 +12,8 @@ packages=(
   libmpg123-dev mpg123
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  lame sox twolame xvfb xauth fonts-liberation
+  lame sox twolame xvfb xauth fonts-liberation fonts-dejavu-core
+  openbox xdotool x11-utils
   clang libclang-rt-14-dev
 )
 missing=()

@@ -5,12 +5,16 @@
 
 #include <QMessageBox>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
 namespace zelbar {
 
-ZelbarApplication::ZelbarApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+ZelbarApplication::ZelbarApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    installWindowsFonts();
+}
 
 bool ZelbarApplication::notify(QObject *receiver, QEvent *event)
 {
@@ -37,6 +41,43 @@ void ZelbarApplication::showError(const QString &message)
     }
     QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok);
     box.exec();
+}
+
+namespace {
+
+const QString MsSansSerif = QStringLiteral("MS Sans Serif");
+
+} // namespace
+
+void installWindowsFonts()
+{
+    // Liberation Sans has Arial's advance widths and heights. "MS Sans Serif" at 8
+    // points is a bitmap face 13 pixels high with characters about 5 pixels wide on
+    // average, noticeably narrower than Arial at 11 pixels: the bar's 33-pixel time
+    // label holds "[00:00]" in it, which Liberation Sans needs 34 pixels for at 11
+    // pixels and 31 at 10. So it becomes Liberation Sans one pixel in eleven smaller
+    // (formPixelFont), which keeps every caption inside the control it was sized
+    // for, in a line of 11 pixels where the bitmap face had 13. DejaVu Sans stands
+    // behind both for a machine without Liberation (its texts run wider).
+    const QStringList faces = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+    for (const QString &face : {QStringLiteral("Arial"), MsSansSerif})
+        QFont::insertSubstitutions(face, faces);
+}
+
+QFont formPixelFont(const QString &face, int pixels, bool bold)
+{
+    QFont font(face);
+    if (face == MsSansSerif)
+        pixels = std::max(1, (pixels * 10 + 5) / 11);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QFont formFont(const QString &face, int points, bool bold)
+{
+    // Windows rounds to the nearest pixel: 8 points are 11 pixels, 6 points 8.
+    return formPixelFont(face, (points * 96 + 36) / 72, bold);
 }
 
 void preferX11Platform()

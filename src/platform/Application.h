@@ -5,6 +5,7 @@
 // box with the application title as caption; the program goes on. The box goes
 // through the dialog hook (kind "ErrorBox").
 #include <QApplication>
+#include <QFont>
 
 namespace zelbar {
 
@@ -17,6 +18,18 @@ public:
     // Shows the default error box for a message (also usable outside event handling).
     static void showError(const QString &message);
 };
+
+// The window fonts. The windows name the Windows faces "Arial" and "MS Sans Serif"
+// with sizes in points at 96 dots per inch. installWindowsFonts maps those names onto
+// installed faces of fitting metrics (it runs at the start of both programs, before
+// any window is made). formFont and formPixelFont make a window font as the forms
+// store it, as a pixel height (8 points are 11 pixels at 96 dots per inch), so that
+// it comes out the same size whatever dots per inch the display reports; a face
+// that stands in for "MS Sans Serif" is made a little smaller, since that bitmap
+// face is narrower than Arial at the same height and the controls are sized for it.
+void installWindowsFonts();
+QFont formFont(const QString &face, int points, bool bold = false);
+QFont formPixelFont(const QString &face, int pixels, bool bold = false);
 
 // Prefers the X11 platform when a display is there and the user chose none: docking
 // at the screen edge needs the global cursor, which Wayland does not give. Call

@@ -1,6 +1,7 @@
 #include "AddFiles.h"
 
 #include "FormSupport.h"
+#include "platform/Application.h"
 #include "widgets/FileIterator.h"
 
 #include <QDir>
@@ -48,6 +49,7 @@ TForm7::TForm7(QWidget *parent)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     resize(499, 345);
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
     auto *title = new QLabel(QStringLiteral("Zelbar...   Add file(s) or directory"), this);
     title->setGeometry(8, 2, 300, 16);

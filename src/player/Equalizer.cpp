@@ -3,6 +3,7 @@
 #include "FormSupport.h"
 #include "MainBar.h"
 #include "engine/XaudioPlayer.h"
+#include "platform/Application.h"
 #include "platform/ProgramFolder.h"
 
 #include <QCheckBox>
@@ -41,6 +42,7 @@ TForm11::TForm11(QWidget *parent)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     resize(451, 200);
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
     CoolLabel1 = new QLabel(QStringLiteral("Zelbar Equalizer"), this);
     CoolLabel1->setGeometry(10, 2, 130, 16);

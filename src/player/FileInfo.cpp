@@ -1,6 +1,7 @@
 #include "FileInfo.h"
 
 #include "FormSupport.h"
+#include "platform/Application.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,7 @@ TForm5::TForm5(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("FileInfo"));
     resize(352, 224);
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
     PathBox = new QLineEdit(this);
     PathBox->setReadOnly(true);

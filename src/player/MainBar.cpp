@@ -7,11 +7,14 @@
 #include "PlaylistFiles.h"
 #include "Preferences.h"
 #include "Skinned.h"
+#include "components/ButtonArt.h"
 #include "components/FountainFill.h"
 #include "components/KTop.h"
 #include "components/MsgBox.h"
 #include "engine/XaudioPlayer.h"
 #include "mpeginfo/MPEGAudio.h"
+#include "platform/Application.h"
+#include "platform/WindowType.h"
 #include "widgets/AppEvents.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ExplorerButton.h"
@@ -80,9 +83,10 @@ TForm1::TForm1(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Zelbar"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(8);
-    setFont(font);
+    // A dock to window managers: they leave its place alone, also off the screen's
+    // edge, where the bar slides when it hides.
+    setDockWindow(this, true);
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
     // The window is stored with a client area of 104 x 386; FormCreate narrows it.
     resize(104, 386);
     const int w = 80;
@@ -101,10 +105,9 @@ TForm1::TForm1(QWidget *parent)
     lime.setColor(QPalette::Window, Qt::green);
     lime.setColor(QPalette::WindowText, Qt::black);
     Panel3->setPalette(lime);
-    QFont arial8(QStringLiteral("Arial"));
-    arial8.setPointSize(8);
-    Panel3->setFont(arial8);
+    Panel3->setFont(formFont(QStringLiteral("Arial"), 8));
     ShowListBtn = explorerButton(Panel3, QStringLiteral("P"), QStringLiteral("Play List"), {44, 1, 10, 10});
+    ShowListBtn->setFont(formFont(QStringLiteral("Arial"), 6));
     NailBtn = explorerButton(Panel3, QStringLiteral(".."), QStringLiteral("Auto Hide Button"), {58, 1, 10, 10});
     ExitBtn = explorerButton(Panel3, QStringLiteral("X"), QStringLiteral("Close."), {69, 1, 10, 10});
 
@@ -138,6 +141,9 @@ TForm1::TForm1(QWidget *parent)
     NextBtn->setGeometry(26, 125, 16, 16);
     NextBtn->setNumGlyphs(2);
     InfoBtn = explorerButton(this, QStringLiteral("i"), QString(), {17, 144, 17, 16});
+    InfoBtn->setFont(formFont(QStringLiteral("Arial"), 10, true));
+    InfoBtn->setFontColor(cl::White);
+    InfoBtn->setUnselectedFontColor(cl::White);
     LED1 = new TTransparentButton(this);
     LED1->setGeometry(8, 170, 16, 17);
     LED1->setCaption(QStringLiteral("L"));
@@ -145,6 +151,7 @@ TForm1::TForm1(QWidget *parent)
     LED2->setGeometry(26, 170, 15, 17);
     LED2->setCaption(QStringLiteral("R"));
     for (TTransparentButton *led : {LED1, LED2}) {
+        led->setFont(formFont(QStringLiteral("MS Sans Serif"), 8, true));
         led->setNumGlyphs(4);
         led->setFrame(frMono);
     }
@@ -178,6 +185,7 @@ TForm1::TForm1(QWidget *parent)
     BalTrack->setValue(50);
     ConfigBtn = explorerButton(this, QString(), QString(), {8, 310, 34, 32});
     AboutBtn = explorerButton(this, QString(), QString(), {8, 345, 33, 33});
+    dressButtons();
 
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->SetTitle(QStringLiteral("Open file(s)"));
@@ -229,6 +237,24 @@ TForm1::~TForm1()
         MpegInfo = nullptr;
     if (Form1 == this)
         Form1 = nullptr;
+}
+
+void TForm1::dressButtons()
+{
+    const std::pair<QToolButton *, ButtonArt> speedButtons[] = {
+        {OpenBtn, ButtonArt::Open}, {PlayBtn, ButtonArt::Play},
+        {PauseBtn, ButtonArt::Pause}, {StopBtn, ButtonArt::Stop}};
+    for (const auto &[button, art] : speedButtons) {
+        button->setIcon(buttonArtIcon(art));
+        button->setIconSize(QSize(16, 14));
+    }
+    PrevBtn->setGlyphIcon(buttonArtIcon(ButtonArt::Previous));
+    NextBtn->setGlyphIcon(buttonArtIcon(ButtonArt::Next));
+    // The Loop and Random lamps carry their captions, lit while the toggle is down.
+    for (TTransparentButton *led : {LED1, LED2})
+        led->setGlyphIcon(buttonArtIcon(ButtonArt::Lamp, ArtTone::Dark, led->Caption(), led->font()));
+    ConfigBtn->setIcon(buttonArtIcon(ButtonArt::Preferences));
+    AboutBtn->setIcon(buttonArtIcon(ButtonArt::About));
 }
 
 void TForm1::buildMenu()

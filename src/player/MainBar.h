@@ -220,6 +220,8 @@ protected:
 
 private:
     void buildMenu();
+    // Gives the buttons their pictures.
+    void dressButtons();
     // Connects the transport's controls and menu items (Transport.cpp) and the
     // engine's nine notifications (EngineEvents.cpp).
     void connectTransport();

@@ -1,6 +1,7 @@
 #include "MaskSplash.h"
 
 #include "FormSupport.h"
+#include "platform/Application.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,6 +13,7 @@ TForm10::TForm10(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Zelbar Mask Loader ......."));
     resize(351, 190);
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
     Panel1 = new QFrame(this);
     Panel1->setGeometry(0, 0, 351, 190);
     Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);

@@ -12,6 +12,7 @@
 #include "components/KTop.h"
 #include "components/PathDialog.h"
 #include "mpeginfo/MPEGAudio.h"
+#include "platform/Application.h"
 #include "platform/VirtualKey.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ExplorerButton.h"
@@ -101,10 +102,13 @@ QLabel *label(QWidget *parent, const QString &caption, QRect place)
     return l;
 }
 
-// The picture behind the command buttons: their labels where the buttons stand.
+// The picture behind the command buttons: their labels where the buttons stand, at
+// the finest pixel ratio of the screens, so that the labels stay sharp there.
 QPixmap commandPicture(const QFont &font, QRect area)
 {
-    QPixmap picture(area.size());
+    const qreal scale = qApp->devicePixelRatio();
+    QPixmap picture(area.size() * scale);
+    picture.setDevicePixelRatio(scale);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setFont(font);
@@ -121,8 +125,7 @@ TForm3::TForm3(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Zelbar's Play List"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(8);
+    const QFont font = formFont(QStringLiteral("MS Sans Serif"), 8);
     setFont(font);
     resize(DesignWidth, DesignHeight);
 
@@ -144,6 +147,9 @@ TForm3::TForm3(QWidget *parent)
     FnpListBox1->AddColumn(285, Qt::AlignHCenter);
     FnpListBox1->setColor(cl::SystemBase + 1); // the desktop colour
     FnpListBox1->setFontColor(cl::Lime);
+    // The list's font is a font of the font dialog, kept in points (the settings
+    // store its size), until the Preferences hand it theirs.
+    FnpListBox1->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     FnpListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     FnpListBox2 = new TFnpListBox(this);
     FnpListBox2->hide();

@@ -8,8 +8,10 @@
 #include "Skinned.h"
 #include "components/CoolColorPickBtn.h"
 #include "engine/XaudioPlayer.h"
+#include "platform/Application.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
+#include "platform/WindowType.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ExplorerButton.h"
 #include "widgets/FnpListBox.h"
@@ -72,9 +74,7 @@ TForm2::TForm2(QWidget *parent)
                           Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Preferences"));
-    QFont font(QStringLiteral("Arial"));
-    font.setBold(true);
-    setFont(font);
+    setFont(formFont(QStringLiteral("Arial"), 8, true));
     resize(481, 270);
 
     PageControl1 = new QTabWidget(this);
@@ -255,7 +255,9 @@ void TForm2::ApplyPreferences()
 {
     const int screenWidth = ScreenWidth();
 
-    // Playlist docking.
+    // Playlist docking. Docked, the playlist slides off the screen's top as the bar
+    // slides off its side, so window managers must leave its place alone too.
+    setDockWindow(Form3, DockPlayList->isChecked());
     if (DockPlayList->isChecked()) {
         Form3->M->hide();
         Form3->resize(Form3->width(), Form1->height());

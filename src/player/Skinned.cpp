@@ -2,7 +2,9 @@
 
 #include "MainBar.h"
 #include "Preferences.h"
+#include "components/ButtonArt.h"
 #include "components/KTop.h"
+#include "platform/Application.h"
 #include "widgets/AnotherGauge.h"
 #include "widgets/ExplorerButton.h"
 #include "widgets/Gauge.h"
@@ -70,6 +72,7 @@ TForm8::TForm8(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Zelbar"));
     resize(288, 168);
+    setFont(formPixelFont(QStringLiteral("MS Sans Serif"), 11));
 
     BackImage = new QLabel(this);
     BackImage->setGeometry(0, 0, 288, 168);
@@ -83,10 +86,7 @@ TForm8::TForm8(QWidget *parent)
     Title = new QLabel(this);
     Title->setGeometry(15, 43, 198, 28);
     Title->setAlignment(Qt::AlignCenter);
-    QFont titleFont(QStringLiteral("Arial"));
-    titleFont.setPixelSize(11);
-    titleFont.setBold(true);
-    Title->setFont(titleFont);
+    Title->setFont(formPixelFont(QStringLiteral("Arial"), 11, true));
     Title->setStyleSheet(QStringLiteral("background: black; color: white;"));
     setTitleLines({QStringLiteral("Zelbar 1.4"), QStringLiteral("MP3 player for Linux"),
                    QStringLiteral("Masks by ZelbarDrapel"), QString()});
@@ -119,6 +119,22 @@ TForm8::TForm8(QWidget *parent)
     OpenBtn = smallButton(this, QString(), QString(), {173, 102, 14, 17});
     RandBtn = smallButton(this, QString(), QString(), {149, 136, 22, 23});
     LoopBtn = smallButton(this, QString(), QString(), {175, 140, 12, 16});
+    // The built-in glyphs, light on the dark back picture; a mask's glyphs replace them.
+    const std::pair<TTransparentButton *, ButtonArt> glyphButtons[] = {
+        {PrevBtn, ButtonArt::Previous}, {PlayBtn, ButtonArt::Play}, {PauseBtn, ButtonArt::Pause},
+        {StopBtn, ButtonArt::Stop},     {NextBtn, ButtonArt::Next}, {OpenBtn, ButtonArt::Open}};
+    for (const auto &[button, art] : glyphButtons)
+        button->setGlyphIcon(buttonArtIcon(art, ArtTone::Light));
+    About->setGlyphIcon(buttonArtIcon(ButtonArt::About, ArtTone::Light));
+    // The captions of the small buttons stand light on the dark back picture.
+    const TColor captionColour = 0xFFE4D8; // $BBGGRR: a pale blue
+    for (TTransparentButton *b : {PlayList, Information, Configration, OnTop, Minimize})
+        b->setFontColor(captionColour);
+    ExitBtn->setFontColor(cl::White);
+    ExitBtn->setUnselectedFontColor(captionColour);
+    const QFont lampFont = formPixelFont(QStringLiteral("MS Sans Serif"), 11, true);
+    LoopBtn->setGlyphIcon(buttonArtIcon(ButtonArt::Lamp, ArtTone::Light, QStringLiteral("L"), lampFont));
+    RandBtn->setGlyphIcon(buttonArtIcon(ButtonArt::Lamp, ArtTone::Light, QStringLiteral("R"), lampFont));
 
     VU_R = new TGauge(this);
     VU_L = new TGauge(this);
@@ -150,14 +166,17 @@ TForm8::TForm8(QWidget *parent)
     BBar = shape(this, {81, 144, 45, 3}, Qt::darkBlue);
     VShape = shape(this, {10, 133, 12, 10}, Qt::white);
     BShape = shape(this, {81, 133, 12, 10}, Qt::white);
-    Volume = transparentLabel(this, QStringLiteral("Volume"), {10, 147, 36, 14});
-    Balance = transparentLabel(this, QStringLiteral("Balance"), {81, 147, 39, 13});
+    // The labels are as wide as their widest texts ("100% V", "100% R"), which the
+    // knobs write into them while dragged.
+    Volume = transparentLabel(this, QStringLiteral("Volume"), {10, 147, 44, 14});
+    Volume->setFont(formPixelFont(QStringLiteral("Arial"), 11));
+    Balance = transparentLabel(this, QStringLiteral("Balance"), {81, 147, 44, 13});
     PlayTime = transparentLabel(this, QStringLiteral("[00:00]"), {210, 136, 65, 23});
     PlayTime->setAlignment(Qt::AlignCenter);
-    QFont timeFont(QStringLiteral("Arial"));
-    timeFont.setPixelSize(16);
-    timeFont.setBold(true);
-    PlayTime->setFont(timeFont);
+    PlayTime->setFont(formPixelFont(QStringLiteral("Arial"), 16, true));
+    QPalette white = PlayTime->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    PlayTime->setPalette(white);
 
     Objects = new QComboBox(this);
     Objects->addItems(LayoutObjects);

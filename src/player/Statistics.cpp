@@ -1,6 +1,7 @@
 #include "Statistics.h"
 
 #include "components/MsgBox.h"
+#include "platform/Application.h"
 #include "widgets/FnpListBox.h"
 
 #include <QLabel>
@@ -17,6 +18,7 @@ TForm9::TForm9(QWidget *parent)
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     resize(411, 260);
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
     auto *title = new QLabel(QStringLiteral("Statistics"), this);
     title->setGeometry(8, 2, 200, 16);

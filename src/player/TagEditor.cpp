@@ -3,6 +3,7 @@
 #include "FormSupport.h"
 #include "components/MsgBox.h"
 #include "mpeginfo/MPEGAudio.h"
+#include "platform/Application.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,6 +17,7 @@ TForm6::TForm6(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Edit ID3 TAG"));
     resize(320, 220);
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
     auto *corner = new QLabel(QStringLiteral("Zelbar"), this);
     corner->setGeometry(260, 4, 56, 16);

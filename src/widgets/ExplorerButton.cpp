@@ -19,7 +19,7 @@ void TExplorerButton::setCaption(const QString &caption)
     }
 }
 
-void TExplorerButton::setIcon(const QPixmap &icon)
+void TExplorerButton::setIcon(const QIcon &icon)
 {
     m_icon = icon;
     update();
@@ -80,13 +80,15 @@ void TExplorerButton::paintEvent(QPaintEvent *)
     const QPoint shift = m_pressed ? QPoint(1, 1) : QPoint(0, 0);
     QRect area = rect().translated(shift);
     if (!m_icon.isNull()) {
-        if (!isEnabled())
-            painter.setOpacity(0.5);
-        const int x = m_caption.isEmpty() ? (width() - m_icon.width()) / 2 : 2;
-        painter.drawPixmap(x + shift.x(), (height() - m_icon.height()) / 2 + shift.y(), m_icon);
-        painter.setOpacity(1.0);
+        QRect place = rect().adjusted(2, 2, -2, -2);
         if (!m_caption.isEmpty())
-            area.setLeft(x + m_icon.width() + 2);
+            place.setWidth(place.height());
+        const QIcon::Mode mode = !isEnabled() ? QIcon::Disabled
+                                 : m_hover    ? QIcon::Active
+                                              : QIcon::Normal;
+        m_icon.paint(&painter, place.translated(shift), Qt::AlignCenter, mode);
+        if (!m_caption.isEmpty())
+            area.setLeft(place.right() + 3);
     }
     if (!m_caption.isEmpty()) {
         painter.setFont(font());

@@ -2,11 +2,13 @@
 // TExplorerButton: a flat button in the style of a file browser's toolbar. At rest it
 // shows its Caption in UnselectedFontColor and no frame; while the pointer is over it
 // the caption takes the font colour (FontColor) and a raised frame shows, sunken
-// while pressed. An Icon, when set, is drawn instead of (or left of) the caption.
-// A left click runs OnClick; the hint is the widget's tool tip.
+// while pressed. An Icon, when set, is drawn instead of (or left of) the caption:
+// alone it fills the button within its frame, beside a caption it is as high as the
+// button. It is drawn in the Active mode while the pointer is over the button and
+// Disabled when the button is. A left click runs OnClick; the hint is the widget's tool tip.
 #include "widgets/ControlEvents.h"
 
-#include <QPixmap>
+#include <QIcon>
 #include <QWidget>
 
 namespace zelbar {
@@ -18,8 +20,8 @@ public:
 
     QString Caption() const { return m_caption; }
     void setCaption(const QString &caption);
-    QPixmap Icon() const { return m_icon; }
-    void setIcon(const QPixmap &icon);
+    QIcon Icon() const { return m_icon; }
+    void setIcon(const QIcon &icon);
     TColor FontColor() const { return m_fontColor; }
     void setFontColor(TColor color);
     TColor UnselectedFontColor() const { return m_unselectedFontColor; }
@@ -47,7 +49,7 @@ protected:
 
 private:
     QString m_caption;
-    QPixmap m_icon;
+    QIcon m_icon;
     TColor m_fontColor = cl::BtnText;
     TColor m_unselectedFontColor = cl::BtnText;
     TColor m_color = cl::BtnFace;

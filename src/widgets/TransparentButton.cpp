@@ -39,6 +39,12 @@ bool TTransparentButton::LoadGlyph(const QString &path)
     return true;
 }
 
+void TTransparentButton::setGlyphIcon(const QIcon &icon)
+{
+    m_glyphIcon = icon;
+    update();
+}
+
 void TTransparentButton::setNumGlyphs(int count)
 {
     m_numGlyphs = std::clamp(count, 1, 4);
@@ -82,7 +88,9 @@ QPixmap TTransparentButton::glyphImage(int index) const
     if (index >= m_numGlyphs)
         index = 0;
     const int width = m_glyph.width() / m_numGlyphs;
-    return m_glyph.copy(index * width, 0, width, m_glyph.height());
+    QPixmap image = m_glyph.copy(index * width, 0, width, m_glyph.height());
+    image.setDevicePixelRatio(m_glyph.devicePixelRatio());
+    return image;
 }
 
 void TTransparentButton::paintEvent(QPaintEvent *)
@@ -122,8 +130,17 @@ void TTransparentButton::paintEvent(QPaintEvent *)
     const QPixmap glyph = glyphImage(index);
     const QPoint shift = sunken ? QPoint(1, 1) : QPoint(0, 0);
     if (!glyph.isNull()) {
-        painter.drawPixmap((width() - glyph.width()) / 2 + shift.x(),
-                           (height() - glyph.height()) / 2 + shift.y(), glyph);
+        const QSize size = glyph.deviceIndependentSize().toSize();
+        painter.drawPixmap((width() - size.width()) / 2 + shift.x(),
+                           (height() - size.height()) / 2 + shift.y(), glyph);
+        return;
+    }
+    if (!m_glyphIcon.isNull()) {
+        static constexpr QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active,
+                                                QIcon::Normal};
+        const QRect inside = m_frame == frNone ? rect() : rect().adjusted(1, 1, -1, -1);
+        m_glyphIcon.paint(&painter, inside, Qt::AlignCenter, modes[index],
+                          index == 3 ? QIcon::On : QIcon::Off);
         return;
     }
     if (!m_caption.isEmpty()) {

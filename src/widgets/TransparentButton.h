@@ -6,6 +6,11 @@
 // pressed, down (held down). Missing images fall back to the first one. Down is a
 // state the owner sets (for toggles); the button does not flip it itself.
 //
+// Without a glyph picture a GlyphIcon, when set, is drawn instead, filling the button
+// within its frame, in the icon mode and state of the glyph state: Normal/Off up,
+// Disabled disabled, Active pressed, Normal/On down. Being drawn at the screen's
+// pixel ratio, it stays crisp where a glyph picture is scaled.
+//
 // A left click (press and release over the button) runs OnClick; OnMouseDown,
 // OnMouseMove and OnMouseUp report every button and move. A Movable button follows
 // the pointer while the left button is held on it (its left and top change by the
@@ -14,6 +19,7 @@
 // The frame: none, regular (raised), light (thin) or mono (one dark line).
 #include "widgets/ControlEvents.h"
 
+#include <QIcon>
 #include <QPixmap>
 #include <QWidget>
 
@@ -33,6 +39,8 @@ public:
     // Loads the glyph from a picture file; throws ClassLibError when the file is no
     // picture. Returns false (glyph unchanged) when the file does not exist.
     bool LoadGlyph(const QString &path);
+    QIcon GlyphIcon() const { return m_glyphIcon; }
+    void setGlyphIcon(const QIcon &icon);
     int NumGlyphs() const { return m_numGlyphs; }
     void setNumGlyphs(int count);
     bool Down() const { return m_down; }
@@ -64,6 +72,7 @@ private:
 
     QString m_caption;
     QPixmap m_glyph;
+    QIcon m_glyphIcon;
     int m_numGlyphs = 1;
     bool m_down = false;
     bool m_pressed = false;

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -148,6 +149,35 @@ TEST(PreferX11, OnlyWhenADisplayIsThereAndTheUserChoseNone)
                   c.expected ? QByteArray(c.expected) : QByteArray())
             << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-");
     }
+}
+
+// The window fonts: the Windows faces are found installed faces of their metrics once
+// the application object exists, and sizes in points become the pixel heights they
+// have at 96 dots per inch, whatever the display reports.
+TEST(WindowFonts, FacesAreMappedAndPointsArePixelsAt96Dpi)
+{
+    app();
+    EXPECT_EQ(QFontInfo(zelbar::formFont(QStringLiteral("Arial"), 8)).family(),
+              QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(QFontInfo(zelbar::formFont(QStringLiteral("MS Sans Serif"), 8)).family(),
+              QStringLiteral("Liberation Sans"));
+    struct Case {
+        const char *face;
+        int points;
+        int pixels;
+    };
+    const Case cases[] = {
+        {"Arial", 6, 8},          {"Arial", 8, 11},         {"Arial", 10, 13},
+        {"Arial", 12, 16},        {"MS Sans Serif", 8, 10}, {"MS Sans Serif", 10, 12},
+        {"MS Sans Serif", 12, 15},
+    };
+    for (const Case &c : cases) {
+        const QFont font = zelbar::formFont(QString::fromLatin1(c.face), c.points, true);
+        EXPECT_EQ(font.pixelSize(), c.pixels) << c.face << " " << c.points;
+        EXPECT_TRUE(font.bold());
+    }
+    EXPECT_EQ(zelbar::formPixelFont(QStringLiteral("Arial"), 16).pixelSize(), 16);
+    EXPECT_EQ(zelbar::formPixelFont(QStringLiteral("MS Sans Serif"), 11).pixelSize(), 10);
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Takes screenshots of the player as a new user sees it: the real program on a fresh
+# Xvfb display with openbox, fresh settings with the bar (not the skinned window),
+# then the playlist and each window the keys open, one picture of the whole screen
+# each. Usage: scripts/screenshots.sh OUTDIR [BUILD_DIR]
+# Needs xvfb, openbox, imagemagick (import) and xdotool.
+set -euo pipefail
+out=${1:?usage: scripts/screenshots.sh OUTDIR [BUILD_DIR]}
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${2:-$top/build}
+zelbar=$build/bin/Zelbar
+[ -x "$zelbar" ] || { echo "no player at $zelbar; build it first" >&2; exit 1; }
+for tool in xvfb-run openbox import xdotool sox lame; do
+    command -v "$tool" >/dev/null || { echo "$tool is needed" >&2; exit 1; }
+done
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+printf '[Setting]\r\nBackMask=0\r\nNail1=T\r\n' > "$home/Zelbar.cfg"
+# A song to play, so that the bar shows its Pause and Stop buttons.
+sox -n -r 44100 -c 2 "$home/tone.wav" synth 60 sine 440 vol 0.3
+lame --quiet "$home/tone.wav" "$home/tone.mp3"
+export SONG=$home/tone.mp3
+
+export ZELBAR_HOME=$home ZELBAR_OUTPUT=wav:$home/out.wav XDG_CONFIG_HOME=$home/.config \
+    XDG_DATA_HOME=$home/.local/share QT_QPA_PLATFORM=xcb OUT=$out ZELBAR=$zelbar
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    openbox >/dev/null 2>&1 &
+    sleep 1
+    "$ZELBAR" >/dev/null 2>&1 &
+    player=$!
+    sleep 3
+    shot() { import -window root "$OUT/$1.png"; }
+    # The bar stands at the right edge, 80 pixels wide; a click on its background
+    # gives it the keys.
+    left=$((1280 - 80))
+    key() {
+        xdotool mousemove $((left + 30)) 118 click 1
+        sleep 0.5
+        xdotool key "$1"
+        sleep 1
+    }
+    shot bar
+    xdotool mousemove $((left + 49)) 6 click 1   # the playlist button
+    sleep 1; shot playlist
+    key e; shot equalizer
+    key i; shot fileinfo
+    key s; shot statistics
+    key p; shot preferences
+    for page in 2 3 4 5 6; do
+        xdotool key ctrl+Tab; sleep 0.5; shot preferences-$page
+    done
+    xdotool key Escape; sleep 0.5
+    kill $player
+    wait $player 2>/dev/null || true
+    # Playing a song: the bar shows Pause and Stop.
+    "$ZELBAR" "$SONG" >/dev/null 2>&1 &
+    player=$!
+    sleep 4
+    shot playing
+    kill $player
+    wait $player 2>/dev/null || true
+'
+# The skinned window, as mask mode shows it without a mask.
+printf '[Setting]\r\nBackMask=1\r\n' > "$home/Zelbar.cfg"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    openbox >/dev/null 2>&1 &
+    sleep 1
+    "$ZELBAR" >/dev/null 2>&1 &
+    player=$!
+    sleep 3
+    import -window root "$OUT/skinned.png"
+    kill $player
+    wait $player 2>/dev/null || true
+'
+ls "$out"
