@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zelbar {
@@ -256,9 +257,24 @@ void TForm1::XaudioPlayerNotifyInputStreamInfo(std::uint8_t Level, std::uint8_t 
     Form8->setTitleLines(title);
 }
 
+namespace {
+
+// True when the value is the echo of a command the player sent; that command and the
+// ones before it are then answered.
+bool isEchoOfSent(std::vector<int> &unechoed, int value)
+{
+    const auto sent = std::find(unechoed.begin(), unechoed.end(), value);
+    if (sent == unechoed.end())
+        return false;
+    unechoed.erase(unechoed.begin(), sent + 1);
+    return true;
+}
+
+} // namespace
+
 void TForm1::XaudioPlayerNotifyOutputPcmLevel(std::uint8_t PcmLevel)
 {
-    if (PcmLevel == m_sentPcm)
+    if (isEchoOfSent(m_unechoedPcm, PcmLevel))
         return;
     setQuietly(VolTrackBar, 100 - PcmLevel);
     PlaceVolumeKnob(Form8, PcmLevel);
@@ -266,7 +282,7 @@ void TForm1::XaudioPlayerNotifyOutputPcmLevel(std::uint8_t PcmLevel)
 
 void TForm1::XaudioPlayerNotifyOutputBalance(std::uint8_t Balance)
 {
-    if (Balance == m_sentBalance)
+    if (isEchoOfSent(m_unechoedBalance, Balance))
         return;
     setQuietly(BalTrack, Balance);
     PlaceBalanceKnob(Form8, Balance);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -256,11 +257,13 @@ private:
     bool m_handOverPending = false;
     // Data files that were there at start but could not be read; the exit leaves them.
     QStringList m_keptFiles;
-    // The balance and PCM level of the last volume command. The engine echoes every
-    // command; an echo of what the player itself sent is not put back into the bars,
-    // so that the balance bar keeps its snap to the centre until the next command.
-    int m_sentBalance = -1;
-    int m_sentPcm = -1;
+    // The balance and PCM levels of the volume commands whose echo has not come yet,
+    // oldest first. The engine echoes every command, later than the next command may
+    // go out (a fade sends one every 100 ms); an echo of what the player itself sent
+    // is not put back into the bars, so that neither an earlier step of a fade nor the
+    // balance before its snap to the centre comes back.
+    std::vector<int> m_unechoedBalance;
+    std::vector<int> m_unechoedPcm;
 };
 
 inline TForm1 *Form1 = nullptr;

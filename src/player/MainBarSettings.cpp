@@ -297,7 +297,8 @@ void TForm1::takeSong(const QString &name, bool append)
     list->Add(PlaylistRow(MpegInfo ? SongDisplayName(*MpegInfo, name) : name, name));
     if (append) {
         CurrentIndex = list->Count() - 1;
-        list->UnselectAll();
+        // The playlist's own command, which also empties the sum of the selected time.
+        Form3->SelectClick(Form3->UnSelect);
     } else {
         CurrentIndex = 0;
         PlayedCount = 0;

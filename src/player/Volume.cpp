@@ -77,10 +77,17 @@ int VuFall(int value, int peak)
 
 void TForm1::SendVolume()
 {
-    m_sentBalance = BalTrack->value();
-    m_sentPcm = 100 - VolTrackBar->value();
+    const int balance = BalTrack->value();
+    const int pcm = 100 - VolTrackBar->value();
+    // An engine that never answers must not make the lists grow without end.
+    constexpr std::size_t MostUnechoed = 64;
+    for (auto *sent : {&m_unechoedBalance, &m_unechoedPcm})
+        if (sent->size() >= MostUnechoed)
+            sent->erase(sent->begin());
+    m_unechoedBalance.push_back(balance);
+    m_unechoedPcm.push_back(pcm);
     if (Engine)
-        Engine->SetOutputVolume(m_sentBalance, m_sentPcm, 255);
+        Engine->SetOutputVolume(balance, pcm, 255);
 }
 
 void TForm1::VolTrackBarChange(QObject *sender)

@@ -150,6 +150,9 @@ TEST_F(HandOverTest, SongIsAppendedSelectedAndBecomesCurrent)
 {
     fillPlaylist({QStringLiteral("one\t/x/one.mp3"), QStringLiteral("two\t/x/two.mp3")});
     Form3->FnpListBox1->setSelected(0, true);
+    // The sum of the selected time of an earlier selection goes with the selection.
+    SelectedSeconds = 125;
+    Form3->SongTime->setText(SelectedTimeText(125));
     CurrentIndex = 0;
     PlayedCount = 3;
     const QString path = song(QStringLiteral("handed.mp3"));
@@ -166,6 +169,8 @@ TEST_F(HandOverTest, SongIsAppendedSelectedAndBecomesCurrent)
     EXPECT_EQ(PlayedCount, 3);
     EXPECT_EQ(Form1->LFileName->text(), path);
     EXPECT_EQ(handOverValue(), QString());
+    EXPECT_EQ(SelectedSeconds, 0);
+    EXPECT_EQ(Form3->SongTime->text(), QStringLiteral("[00:00:00]"));
 }
 
 TEST_F(HandOverTest, PlaylistReplacesTheRowsEmptiesTheValueAndAppliesTopmost)

@@ -152,6 +152,24 @@ TEST_F(Volume, TheEnginesEchoOfTheSentBalanceDoesNotUndoTheSnap)
     EXPECT_EQ(bar->VolTrackBar->value(), 95);
 }
 
+TEST_F(Volume, AnEchoOfAnEarlierCommandDoesNotMoveTheBarBack)
+{
+    // A fade sends a command every 100 ms; the engine's echo of one can come after
+    // the next went out. The last steps of a fade down to silence:
+    bar->VolTrackBar->setValue(97);
+    bar->SendVolume();
+    bar->VolTrackBar->setValue(100);
+    bar->SendVolume();
+    bar->XaudioPlayerNotifyOutputPcmLevel(3);
+    EXPECT_EQ(bar->VolTrackBar->value(), 100);
+    bar->XaudioPlayerNotifyOutputPcmLevel(0);
+    EXPECT_EQ(bar->VolTrackBar->value(), 100);
+    // A level the player did not send is the engine's own and shows.
+    bar->XaudioPlayerNotifyOutputPcmLevel(30);
+    EXPECT_EQ(bar->VolTrackBar->value(), 70);
+    told(); // what the engine was told here is this test's own
+}
+
 TEST_F(Volume, VolumeMovesShowTheLevelAndPlaceTheKnob)
 {
     struct Case {
