@@ -2,6 +2,7 @@
 
 #include "FormSupport.h"
 #include "platform/Application.h"
+#include "widgets/CaptionBar.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -10,19 +11,24 @@
 namespace zelbar {
 
 TForm5::TForm5(QWidget *parent)
-    : QWidget(parent, Qt::Tool)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("FileInfo"));
-    resize(352, 224);
     setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
+    PGCaptionBar1 = new TPGCaptionBar(this);
+    PGCaptionBar1->setCaption(QStringLiteral("Zelbar ....  File Info"));
+    resize(352, PGCaptionBar1->height() + 224);
+    // The client area, under the caption strip.
+    auto *client = new QWidget(this);
+    client->setGeometry(0, PGCaptionBar1->height(), 352, 224);
 
-    PathBox = new QLineEdit(this);
+    PathBox = new QLineEdit(client);
     PathBox->setReadOnly(true);
     PathBox->setGeometry(0, 0, 352, 21);
-    auto *pathLabel = new QLabel(QStringLiteral("   File Path"), this);
+    auto *pathLabel = new QLabel(QStringLiteral("   File Path"), client);
     pathLabel->setGeometry(0, 22, 100, 14);
 
-    auto *tag = new QGroupBox(QStringLiteral("ID3 TAG"), this);
+    auto *tag = new QGroupBox(QStringLiteral("ID3 TAG"), client);
     tag->setGeometry(2, 42, 216, 177);
     const char *names[6] = {"Title", "Artist", "Album", "Year", "Genere", "Comment"};
     QLineEdit **edits[6] = {&MaskEdit1, &MaskEdit2, &MaskEdit3, &MaskEdit4, &MaskEdit5, &MaskEdit6};
@@ -36,7 +42,7 @@ TForm5::TForm5(QWidget *parent)
         *edits[i] = edit;
     }
 
-    auto *mpeg = new QGroupBox(QStringLiteral("MPEG INFO"), this);
+    auto *mpeg = new QGroupBox(QStringLiteral("MPEG INFO"), client);
     mpeg->setGeometry(215, 42, 137, 177);
     // Spacer lines stand before the first label, after the first, the fourth and the
     // fifth.

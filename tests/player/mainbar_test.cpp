@@ -7,12 +7,14 @@
 #include "components/CoolColorPickBtn.h"
 #include "components/KTop.h"
 #include "engine/XaudioPlayer.h"
+#include "player/FileInfo.h"
 #include "player/FormSupport.h"
 #include "player/InstanceGuard.h"
 #include "platform/VirtualKey.h"
 #include "support/Fixtures.h"
 #include "widgets/Gauge.h"
 #include "widgets/AnotherGauge.h"
+#include "widgets/CaptionBar.h"
 #include "widgets/Slider.h"
 #include "widgets/TrayIcon.h"
 #include "widgets/Vumeter.h"
@@ -253,6 +255,22 @@ TEST_F(MainBar, HideAllAndShowAllRememberTheOpenPlaylist)
         bar->HideTimer->stop();
         bar->VuMeterTimer->stop();
     }
+}
+
+TEST_F(MainBar, TheFileInformationWindowHasItsCaptionStripAboveItsClientArea)
+{
+    TPGCaptionBar *strip = Form5->PGCaptionBar1;
+    EXPECT_EQ(strip->Caption(), QStringLiteral("Zelbar ....  File Info"));
+    EXPECT_EQ(Form5->size(), QSize(352, strip->height() + 224));
+    EXPECT_GE(Form5->PathBox->mapTo(Form5, QPoint(0, 0)).y(), strip->height());
+    bar->InfoBtnClick();
+    ASSERT_TRUE(Form5->isVisible());
+    strip->RollUpClick();
+    EXPECT_EQ(Form5->height(), strip->height());
+    strip->RollUpClick();
+    EXPECT_EQ(Form5->height(), strip->height() + 224);
+    strip->CloseClick();
+    EXPECT_FALSE(Form5->isVisible());
 }
 
 TEST_F(MainBar, WithoutATrayASecondStartBringsHiddenWindowsBack)
