@@ -22,6 +22,8 @@ TSlider *bandSlider(QWidget *parent, int x, int y)
 {
     auto *s = new TSlider(parent);
     s->setOrientation(soVertical);
+    // A band's level rises with the thumb: the top is +80 (a boost), the bottom -80.
+    s->setReversed(true);
     s->setMinValue(-80);
     s->setMaxValue(80);
     s->setIncrement(1);

@@ -172,6 +172,9 @@ TForm1::TForm1(QWidget *parent)
     VolTrackBar->setGeometry(2, 2, 21, 85);
     VolTrackBar->setRange(0, 100);
     VolTrackBar->setInvertedAppearance(true);
+    // The top is loudest (position 0); the arrow keys and the wheel move the knob
+    // the way they point.
+    VolTrackBar->setInvertedControls(true);
     VolTrackBar->setValue(0);
     LFileName = new QLabel(this);
     LFileName->setGeometry(56, 200, 1, 1);

@@ -114,8 +114,17 @@ int TSlider::travel() const
 int TSlider::thumbOffset() const
 {
     if (m_max == m_min)
-        return 0;
-    return static_cast<int>(std::lround(double(m_value - m_min) * travel() / (m_max - m_min)));
+        return m_reversed ? travel() : 0;
+    const int offset = static_cast<int>(std::lround(double(m_value - m_min) * travel() / (m_max - m_min)));
+    return m_reversed ? travel() - offset : offset;
+}
+
+void TSlider::setReversed(bool reversed)
+{
+    if (m_reversed == reversed)
+        return;
+    m_reversed = reversed;
+    update();
 }
 
 int TSlider::snap(int value) const
@@ -132,7 +141,9 @@ int TSlider::valueAt(QPoint pos) const
     const int length = travel();
     if (length == 0)
         return m_min;
-    const double fraction = std::clamp(double(along) / length, 0.0, 1.0);
+    double fraction = std::clamp(double(along) / length, 0.0, 1.0);
+    if (m_reversed)
+        fraction = 1.0 - fraction;
     return snap(m_min + static_cast<int>(std::lround(fraction * (m_max - m_min))));
 }
 
@@ -209,11 +220,11 @@ void TSlider::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Up:
-        setValue(m_value - m_increment);
+        setValue(m_reversed ? m_value + m_increment : m_value - m_increment);
         break;
     case Qt::Key_Right:
     case Qt::Key_Down:
-        setValue(m_value + m_increment);
+        setValue(m_reversed ? m_value - m_increment : m_value + m_increment);
         break;
     case Qt::Key_Home:
         setValue(m_min);

@@ -5,14 +5,15 @@
 // Value stays within MinValue..MaxValue; setting it clamps it and runs OnChange only
 // when the value really changes. Horizontal sliders run from MinValue at the left to
 // MaxValue at the right, vertical ones from MinValue at the top to MaxValue at the
-// bottom. The value moves in steps of Increment from MinValue.
+// bottom; a Reversed slider runs the other way (a vertical one with MaxValue at the
+// top, as a level control). The value moves in steps of Increment from MinValue.
 //
 // A press of the left button anywhere on an enabled slider runs, in this order,
 // OnMouseDown, OnStartTracking, and moves the thumb under the pointer (OnChange when
 // the value changes); moving with the button held drags the thumb (OnChange per
 // change); the release runs OnStopTracking and then OnMouseUp. Other buttons run
-// only OnMouseDown and OnMouseUp. The arrow keys move the value by Increment, Home
-// and End to the ends. A disabled slider takes no input and draws its thumb dimmed.
+// only OnMouseDown and OnMouseUp. The arrow keys move the thumb by Increment the way
+// they point, Home and End the value to MinValue and MaxValue. A disabled slider takes no input and draws its thumb dimmed.
 //
 // The thumb is drawn from ThumbHorizontal or ThumbVertical (by the orientation) when
 // one is set: a picture of NumThumbStates images side by side, the first for rest,
@@ -46,6 +47,8 @@ public:
 
     TSliderOrientation Orientation() const { return m_orientation; }
     void setOrientation(TSliderOrientation orientation);
+    bool Reversed() const { return m_reversed; }
+    void setReversed(bool reversed);
     TColor Color() const { return m_color; }
     void setColor(TColor color);
     bool Smooth() const { return m_smooth; }
@@ -90,6 +93,7 @@ private:
     int m_increment = 1;
     int m_value = 0;
     TSliderOrientation m_orientation = soHorizontal;
+    bool m_reversed = false;
     TColor m_color = cl::BtnFace;
     bool m_smooth = false;
     int m_thumbStates = 2;

@@ -273,6 +273,19 @@ TEST_F(MainBar, TheFileInformationWindowHasItsCaptionStripAboveItsClientArea)
     EXPECT_FALSE(Form5->isVisible());
 }
 
+TEST_F(MainBar, AnEqualizerSliderPulledUpBoostsItsBand)
+{
+    // The level rises with the thumb: the top of a band's slider is +80, the bottom
+    // -80, the values the presets and the engine take.
+    TSlider *band = Form11->LSlider[0];
+    band->setValue(0);
+    QTest::mouseClick(band, Qt::LeftButton, {}, QPoint(band->width() / 2, 0));
+    EXPECT_EQ(band->Value(), 80);
+    QTest::mouseClick(band, Qt::LeftButton, {}, QPoint(band->width() / 2, band->height() - 1));
+    EXPECT_EQ(band->Value(), -80);
+    band->setValue(0);
+}
+
 TEST_F(MainBar, WithoutATrayASecondStartBringsHiddenWindowsBack)
 {
     // The test's platform has no notification area, as plain window managers have none.

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace zelbar;
 
@@ -168,6 +169,24 @@ TEST_F(Volume, AnEchoOfAnEarlierCommandDoesNotMoveTheBarBack)
     bar->XaudioPlayerNotifyOutputPcmLevel(30);
     EXPECT_EQ(bar->VolTrackBar->value(), 70);
     told(); // what the engine was told here is this test's own
+}
+
+TEST_F(Volume, UpAndTheWheelUpMakeItLouder)
+{
+    // The top of the bar is loudest: the Up arrow and the wheel turned up move the
+    // knob up, and the level sent rises.
+    bar->VolTrackBar->setValue(50);
+    told();
+    QTest::keyClick(bar->VolTrackBar, Qt::Key_Up);
+    EXPECT_LT(bar->VolTrackBar->value(), 50);
+    const int afterKey = bar->VolTrackBar->value();
+    QWheelEvent wheel(QPointF(5, 5), bar->VolTrackBar->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar->VolTrackBar, &wheel);
+    EXPECT_LT(bar->VolTrackBar->value(), afterKey);
+    const QList<VolumeEcho> sent = told();
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_GT(sent.last().pcm, 50);
 }
 
 TEST_F(Volume, VolumeMovesShowTheLevelAndPlaceTheKnob)

@@ -85,6 +85,28 @@ TEST_F(SliderTest, VerticalSliderRunsFromTopToBottom)
     EXPECT_EQ(slider.Value(), 0);
 }
 
+// A reversed vertical slider has its largest value at the top, as a level control,
+// and its arrow keys move the thumb the way they point.
+TEST_F(SliderTest, AReversedVerticalSliderRunsFromBottomToTopAndItsKeysFollow)
+{
+    slider.setOrientation(soVertical);
+    slider.setReversed(true);
+    slider.resize(25, 211);
+    QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(12, 5));
+    EXPECT_EQ(slider.Value(), 400);
+    QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(12, 5 + 150));
+    EXPECT_EQ(slider.Value(), 100);
+    slider.setFocus();
+    QTest::keyClick(&slider, Qt::Key_Up);
+    EXPECT_EQ(slider.Value(), 101);
+    QTest::keyClick(&slider, Qt::Key_Down);
+    QTest::keyClick(&slider, Qt::Key_Down);
+    EXPECT_EQ(slider.Value(), 99);
+    slider.setReversed(false);
+    QTest::keyClick(&slider, Qt::Key_Up);
+    EXPECT_EQ(slider.Value(), 98);
+}
+
 TEST_F(SliderTest, OtherButtonsAndDisabledSlidersDoNotTrack)
 {
     const int y = slider.height() / 2;
