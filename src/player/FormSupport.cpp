@@ -8,16 +8,20 @@
 
 namespace zelbar {
 
-int ScreenWidth()
+QRect ScreenArea()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().width() : 0;
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+int ScreenWidth()
+{
+    return ScreenArea().width();
 }
 
 int ScreenHeight()
 {
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().height() : 0;
+    return ScreenArea().height();
 }
 
 void centreOnScreen(QWidget *window)
@@ -25,7 +29,7 @@ void centreOnScreen(QWidget *window)
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen || !window)
         return;
-    const QRect area = screen->geometry();
+    const QRect area = screen->availableGeometry();
     window->move(area.x() + (area.width() - window->width()) / 2,
                  area.y() + (area.height() - window->height()) / 2);
 }

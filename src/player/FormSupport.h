@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers that every player window shares: the primary screen's size, the
 // placing of a window in its middle, and the names of files dropped from the shell.
+#include <QRect>
 #include <QStringList>
 
 class QMimeData;
@@ -8,6 +9,10 @@ class QWidget;
 
 namespace zelbar {
 
+// The part of the primary screen that the windows take their places in: its
+// available geometry (the screen less the panels along its edges), in the
+// coordinates of the whole desktop, where another screen may stand left of it.
+QRect ScreenArea();
 int ScreenWidth();
 int ScreenHeight();
 // Moves the window so that it stands in the middle of the primary screen.

@@ -314,7 +314,7 @@ void TForm1::buildMenu()
 
 void TForm1::FormCreate()
 {
-    move(x(), 0);
+    move(x(), ScreenArea().y());
     resize(80, height());
     QCoreApplication::processEvents();
     setAcceptDrops(true);

@@ -231,7 +231,10 @@ private:
     // Connects the controls, menu items, tray icon and timers to the handlers of
     // MainBarDock.cpp, MainBarKeys.cpp and Volume.cpp.
     void connectBarHandlers();
-    int barScreenWidth() const;
+    // The primary screen's area the bar docks in (from ScreenWidthSource in tests).
+    QRect barScreenArea() const;
+    // The bar's left edge when it shows at its side.
+    int shownLeft() const;
     QPoint barCursor() const;
     // The user moved a track bar (set by its action, used by its value change).
     QObject *m_trackBarMoving = nullptr;

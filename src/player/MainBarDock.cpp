@@ -82,9 +82,17 @@ QIcon trayPicture(int frame)
 
 } // namespace
 
-int TForm1::barScreenWidth() const
+QRect TForm1::barScreenArea() const
 {
-    return ScreenWidthSource ? ScreenWidthSource() : ScreenWidth();
+    if (ScreenWidthSource)
+        return QRect(0, 0, ScreenWidthSource(), ScreenHeight());
+    return ScreenArea();
+}
+
+int TForm1::shownLeft() const
+{
+    const QRect area = barScreenArea();
+    return dockedRight() ? area.x() + area.width() - width() : area.x();
 }
 
 QPoint TForm1::barCursor() const
@@ -186,7 +194,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::FormActivate()
 {
-    move(dockedRight() ? barScreenWidth() - width() : 0, y());
+    move(shownLeft(), y());
     KTop->SetKTop(false);
 }
 
@@ -194,22 +202,25 @@ void TForm1::HideTimerTimer()
 {
     if (maskMode() || NailBtn->Caption() == QLatin1String("T"))
         return;
-    const int screenWidth = barScreenWidth();
-    if (x() == screenWidth - 1 || x() == 1 - width())
+    // Hidden, one column of the bar stays at the screen's edge.
+    const QRect area = barScreenArea();
+    const int hiddenRight = area.x() + area.width() - 1;
+    const int hiddenLeft = area.x() + 1 - width();
+    if (x() == hiddenRight || x() == hiddenLeft)
         return;
     const QPoint cursor = barCursor();
-    if (cursor.y() <= height() && cursor.x() >= x() && cursor.x() <= x() + width())
+    if (cursor.y() <= y() + height() && cursor.x() >= x() && cursor.x() <= x() + width())
         return;
-    move(dockedRight() ? screenWidth - 1 : 1 - width(), y());
+    move(dockedRight() ? hiddenRight : hiddenLeft, y());
     KTop->SetKTop(true);
 }
 
 void TForm1::ShowPanelMouseMove()
 {
-    const int shownLeft = barScreenWidth() - width();
-    if (x() == shownLeft || x() == 0)
+    const QRect area = barScreenArea();
+    if (x() == area.x() + area.width() - width() || x() == area.x())
         return;
-    move(dockedRight() ? shownLeft : 0, y());
+    move(shownLeft(), y());
     KTop->SetKTop(false);
 }
 
@@ -229,11 +240,12 @@ void TForm1::ShowListBtnClick()
     if (!Form3)
         return;
     const bool docked = Form2 && Form2->DockPlayList->isChecked();
+    const int top = barScreenArea().y();
     if (docked)
-        Form3->move(Form3->x(), Form3->y() != 0 ? 0 : 3 - height());
+        Form3->move(Form3->x(), Form3->y() != top ? top : top + 3 - height());
     if (!Form3->isVisible()) {
         if (docked)
-            Form3->move(Form3->x(), 0);
+            Form3->move(Form3->x(), top);
         Form3->show();
     }
 }
@@ -292,7 +304,7 @@ void TForm1::ShowAll1Click()
         if (Form8)
             Form8->show();
     } else {
-        move(dockedRight() ? barScreenWidth() - width() : 0, y());
+        move(shownLeft(), y());
         show();
     }
     if (Form8 && Form3 && Form8->PlayList->Down())

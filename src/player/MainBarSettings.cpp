@@ -169,8 +169,9 @@ void TForm1::LoadSettings()
             guarded([&] { LoadMask(Form8, mask); });
 
         Form2->UseMask->setChecked(readBool("BackMask", true));
-        const int maskLeft = readInt("MaskLeft", ScreenWidth() - Form8->width());
-        Form8->move(maskLeft, readInt("MaskTop", 0));
+        const QRect area = ScreenArea();
+        const int maskLeft = readInt("MaskLeft", area.x() + area.width() - Form8->width());
+        Form8->move(maskLeft, readInt("MaskTop", area.y()));
 
         Form2->CP1->SetSelectedColor(readInt("Color1", 0xC08000));
         Form2->CP2->SetSelectedColor(readInt("Color2", 0xFFFFFF));
@@ -214,8 +215,8 @@ void TForm1::LoadSettings()
 
         Form2->DockPlayList->setChecked(readBool("PlayListDock", false));
         if (!Form2->DockPlayList->isChecked())
-            Form3->move(readInt("PlayListLeft", ScreenWidth() - Form3->width() - Form8->width()),
-                        readInt("PlayListTop", 0));
+            Form3->move(readInt("PlayListLeft", area.x() + area.width() - Form3->width() - Form8->width()),
+                        readInt("PlayListTop", area.y()));
 
         Form2->STime->setValue(readInt("ShutTime", 5));
         Form2->NSongs->setValue(readInt("ShutNumSong", 5));

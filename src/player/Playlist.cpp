@@ -685,14 +685,15 @@ void TForm3::HideTimerTimer()
 {
     if (!docked() || NailBtn->Caption() != QLatin1String(".."))
         return;
-    const int hiddenTop = 2 - height();
+    const QRect area = ScreenArea();
+    const int hiddenTop = area.y() + 2 - height();
     if (y() == hiddenTop)
         return;
     const QPoint cursor = QCursor::pos();
     if (Form2->RightDock->isChecked()) {
-        if (cursor.y() < height() && cursor.x() >= x())
+        if (cursor.y() < area.y() + height() && cursor.x() >= x())
             return;
-    } else if (cursor.y() < height() && cursor.x() < (Form1 ? Form1->width() : 0) + width()) {
+    } else if (cursor.y() < area.y() + height() && cursor.x() < area.x() + (Form1 ? Form1->width() : 0) + width()) {
         return;
     }
     move(x(), hiddenTop);
@@ -703,9 +704,10 @@ void TForm3::HideTimerTimer()
 
 void TForm3::Panel1MouseMove()
 {
-    if (!docked() || y() == 0)
+    const int top = ScreenArea().y();
+    if (!docked() || y() == top)
         return;
-    move(x(), 0);
+    move(x(), top);
     KTop->SetKTop(false);
 }
 

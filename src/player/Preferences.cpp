@@ -253,7 +253,7 @@ void TForm2::ClearMaskClick()
 
 void TForm2::ApplyPreferences()
 {
-    const int screenWidth = ScreenWidth();
+    const QRect area = ScreenArea();
 
     // Playlist docking. Docked, the playlist slides off the screen's top as the bar
     // slides off its side, so window managers must leave its place alone too.
@@ -263,19 +263,19 @@ void TForm2::ApplyPreferences()
         Form3->resize(Form3->width(), Form1->height());
         Form3->HideTimer->start();
         Form3->NailBtn->show();
-        const int left = RightDock->isChecked() ? screenWidth - Form3->width() - Form1->width()
-                                                : Form1->width();
-        Form3->move(left, 0);
+        const int left = RightDock->isChecked() ? area.x() + area.width() - Form3->width() - Form1->width()
+                                                : area.x() + Form1->width();
+        Form3->move(left, area.y());
     } else {
         Form3->M->show();
         Form3->HideTimer->stop();
-        if (Form3->y() <= 0)
-            Form3->move(Form3->x(), 0);
+        if (Form3->y() <= area.y())
+            Form3->move(Form3->x(), area.y());
         Form3->NailBtn->hide();
     }
 
     // Bar side.
-    Form1->move(RightDock->isChecked() ? screenWidth - Form1->width() : 0, Form1->y());
+    Form1->move(RightDock->isChecked() ? area.x() + area.width() - Form1->width() : area.x(), Form1->y());
 
     // The playlist's corner controls.
     Form3->M->move(Form3->Panel1->width() - 10, Form3->Panel1->height() - 10);
