@@ -65,6 +65,15 @@ inline const std::string &scratchFolder(const char *prefix)
     return detail::folderPath();
 }
 
+// Ends the run with the rule that did not hold.
+inline void check(bool condition, const char *rule)
+{
+    if (!condition) {
+        std::fprintf(stderr, "%s\n", rule);
+        std::abort();
+    }
+}
+
 // Writes the bytes as a new file: replacing the old one instead of truncating it keeps
 // file systems that flush truncated files (ext4) from making every run wait.
 inline void writeNewFile(const std::string &path, const void *data, std::size_t size)

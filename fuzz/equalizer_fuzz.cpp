@@ -22,14 +22,7 @@ using namespace zelbar;
 
 namespace {
 
-// Ends the run with the rule that did not hold.
-void check(bool condition, const char *rule)
-{
-    if (!condition) {
-        std::fprintf(stderr, "%s\n", rule);
-        std::abort();
-    }
-}
+using fuzz::check;
 
 int lowByte(std::int64_t value)
 {
