@@ -11,11 +11,10 @@
 
 namespace zelbar {
 
-TFountainFill::TFountainFill(QWidget *parent) : QWidget(parent)
+TFountainFill::TFountainFill(QWidget *parent) : TMouseControl(parent)
 {
     resize(50, 50);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAcceptDrops(true);
 }
 
 TFountainFill::~TFountainFill() = default;
@@ -78,42 +77,6 @@ void TFountainFill::paintEvent(QPaintEvent *)
                  m_usePalette ? m_palette.get() : nullptr, width(), height(), m_style, m_steps);
 }
 
-void TFountainFill::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_leftDown = true;
-    const QPoint at = event->position().toPoint();
-    fire(OnMouseDown, event->button(), event->modifiers(), at.x(), at.y());
-}
-
-void TFountainFill::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    fire(OnMouseMove, event->modifiers(), at.x(), at.y());
-}
-
-void TFountainFill::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    // A click is a left press and release both inside the control.
-    const bool click = event->button() == Qt::LeftButton && m_leftDown && rect().contains(at);
-    if (event->button() == Qt::LeftButton)
-        m_leftDown = false;
-    if (click)
-        fire(OnClick);
-    fire(OnMouseUp, event->button(), event->modifiers(), at.x(), at.y());
-}
-
-void TFountainFill::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_leftDown = true;
-        fire(OnDblClick);
-    }
-    const QPoint at = event->position().toPoint();
-    fire(OnMouseDown, event->button(), event->modifiers(), at.x(), at.y());
-}
-
 void TFountainFill::contextMenuEvent(QContextMenuEvent *event)
 {
     if (!PopupMenu) {
@@ -121,31 +84,6 @@ void TFountainFill::contextMenuEvent(QContextMenuEvent *event)
         return;
     }
     PopupMenu->popup(event->globalPos());
-}
-
-void TFountainFill::dragEnterEvent(QDragEnterEvent *event)
-{
-    dragMoveEvent(event);
-}
-
-void TFountainFill::dragMoveEvent(QDragMoveEvent *event)
-{
-    bool accept = static_cast<bool>(OnDragOver);
-    if (OnDragOver) {
-        const QPoint at = event->position().toPoint();
-        OnDragOver(event->mimeData(), at.x(), at.y(), accept);
-    }
-    if (accept)
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void TFountainFill::dropEvent(QDropEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    event->acceptProposedAction();
-    fire(OnDragDrop, event->mimeData(), at.x(), at.y());
 }
 
 } // namespace zelbar

@@ -10,6 +10,7 @@
 // not depend on it); DrawOnScreen only takes effect at the next paint. The control is
 // opaque: it paints every pixel of its rectangle and nothing is erased first.
 #include "components/DrawHelpers.h"
+#include "components/MouseControl.h"
 #include "widgets/ControlEvents.h"
 
 #include <QPointer>
@@ -26,7 +27,7 @@ using TDragOverEvent = std::function<void(const QMimeData *data, int x, int y, b
 // Something dropped on the control.
 using TDragDropEvent = std::function<void(const QMimeData *data, int x, int y)>;
 
-class TFountainFill : public QWidget {
+class TFountainFill : public TMouseControl {
     Q_OBJECT
 public:
     explicit TFountainFill(QWidget *parent = nullptr);
@@ -54,25 +55,9 @@ public:
     // Shown at the cursor on a right click (or the menu key); none by default.
     QPointer<QMenu> PopupMenu;
 
-    TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
-    TMouseEvent OnMouseDown;
-    TMouseMoveEvent OnMouseMove;
-    TMouseEvent OnMouseUp;
-    // Drops are accepted only while OnDragOver is set.
-    TDragOverEvent OnDragOver;
-    TDragDropEvent OnDragDrop;
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     void changed(bool dropPalette);
@@ -84,7 +69,6 @@ private:
     TColor m_toColor = cl::Black;
     bool m_usePalette = true;
     TPalettePtr m_palette;
-    bool m_leftDown = false;
 };
 
 } // namespace zelbar

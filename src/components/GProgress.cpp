@@ -53,11 +53,10 @@ int ProgressBlocks(int position, int min, int max, int width)
     return static_cast<int>(std::clamp<long long>(blocks, -1, std::max(width, 0) / 10 + 1));
 }
 
-TGProgress::TGProgress(QWidget *parent) : QWidget(parent)
+TGProgress::TGProgress(QWidget *parent) : TMouseControl(parent)
 {
     resize(150, 16);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setAcceptDrops(true);
 }
 
 void TGProgress::SetTransparent(bool value)
@@ -254,74 +253,13 @@ void TGProgress::paintEvent(QPaintEvent *)
 void TGProgress::showEvent(QShowEvent *event)
 {
     m_fullPaintPending = true;
-    QWidget::showEvent(event);
+    TMouseControl::showEvent(event);
 }
 
 void TGProgress::resizeEvent(QResizeEvent *event)
 {
     m_fullPaintPending = true;
-    QWidget::resizeEvent(event);
-}
-
-void TGProgress::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_leftDown = true;
-    const QPoint at = event->position().toPoint();
-    fire(OnMouseDown, event->button(), event->modifiers(), at.x(), at.y());
-}
-
-void TGProgress::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    fire(OnMouseMove, event->modifiers(), at.x(), at.y());
-}
-
-void TGProgress::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    // A click is a left press and release both inside the bar.
-    const bool click = event->button() == Qt::LeftButton && m_leftDown && rect().contains(at);
-    if (event->button() == Qt::LeftButton)
-        m_leftDown = false;
-    if (click)
-        fire(OnClick);
-    fire(OnMouseUp, event->button(), event->modifiers(), at.x(), at.y());
-}
-
-void TGProgress::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_leftDown = true;
-        fire(OnDblClick);
-    }
-    const QPoint at = event->position().toPoint();
-    fire(OnMouseDown, event->button(), event->modifiers(), at.x(), at.y());
-}
-
-void TGProgress::dragEnterEvent(QDragEnterEvent *event)
-{
-    dragMoveEvent(event);
-}
-
-void TGProgress::dragMoveEvent(QDragMoveEvent *event)
-{
-    bool accept = static_cast<bool>(OnDragOver);
-    if (OnDragOver) {
-        const QPoint at = event->position().toPoint();
-        OnDragOver(event->mimeData(), at.x(), at.y(), accept);
-    }
-    if (accept)
-        event->acceptProposedAction();
-    else
-        event->ignore();
-}
-
-void TGProgress::dropEvent(QDropEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    event->acceptProposedAction();
-    fire(OnDragDrop, event->mimeData(), at.x(), at.y());
+    TMouseControl::resizeEvent(event);
 }
 
 } // namespace zelbar

@@ -16,6 +16,7 @@
 // Negative values for Min, Max or Step show the error box "Value must be between 0 and
 // 2147483647" and keep the old value; the writer then goes on with the range as it is.
 #include "platform/WinColor.h"
+#include "components/MouseControl.h"
 #include "widgets/ControlEvents.h"
 
 #include <QImage>
@@ -36,7 +37,7 @@ TGradientStep GradientStep(TColor color);
 // equals Min, a range that has no blocks).
 int ProgressBlocks(int position, int min, int max, int width);
 
-class TGProgress : public QWidget {
+class TGProgress : public TMouseControl {
     Q_OBJECT
 public:
     explicit TGProgress(QWidget *parent = nullptr);
@@ -83,26 +84,10 @@ public:
     // Position after the previous write of Position.
     int LastPosition() const { return m_lastPosition; }
 
-    TNotifyEvent OnClick;
-    TNotifyEvent OnDblClick;
-    TMouseEvent OnMouseDown;
-    TMouseMoveEvent OnMouseMove;
-    TMouseEvent OnMouseUp;
-    // Drops are accepted only while OnDragOver is set.
-    TDragOverEvent OnDragOver;
-    TDragDropEvent OnDragDrop;
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
 
 private:
     bool surfaceFits() const;
@@ -130,7 +115,6 @@ private:
     // event; rebuilt in full when it was invalidated, shown or resized.
     QImage m_surface;
     bool m_fullPaintPending = true;
-    bool m_leftDown = false;
 };
 
 } // namespace zelbar
