@@ -5,6 +5,7 @@
 #include "components/ButtonArt.h"
 #include "components/KTop.h"
 #include "platform/Application.h"
+#include "skineditor/MaskFile.h"
 #include "widgets/AnotherGauge.h"
 #include "widgets/ExplorerButton.h"
 #include "widgets/Gauge.h"
@@ -23,16 +24,6 @@
 namespace zelbar {
 
 namespace {
-
-// The 20 layout objects of a mask, in their fixed order.
-const QStringList LayoutObjects = {
-    QStringLiteral("Slider"),       QStringLiteral("Song Title"),   QStringLiteral("About"),
-    QStringLiteral("Play List"),    QStringLiteral("Information"),  QStringLiteral("Configration"),
-    QStringLiteral("On Top"),       QStringLiteral("Minimize"),     QStringLiteral("Close"),
-    QStringLiteral("Play Time"),    QStringLiteral("VU-Meter R"),   QStringLiteral("VU-Meter L"),
-    QStringLiteral("Play Buttom"),  QStringLiteral("Pause Buttom"), QStringLiteral("Stop Buttom"),
-    QStringLiteral("Open Buttom"),  QStringLiteral("Prev Buttom"),  QStringLiteral("Next Buttom"),
-    QStringLiteral("Loop Buttom"),  QStringLiteral("Rand Buttom")};
 
 TTransparentButton *smallButton(QWidget *parent, const QString &caption, const QString &hint,
                                 QRect place)
@@ -179,7 +170,7 @@ TForm8::TForm8(QWidget *parent)
     PlayTime->setPalette(white);
 
     Objects = new QComboBox(this);
-    Objects->addItems(LayoutObjects);
+    Objects->addItems(MaskObjectNames());
     Objects->hide();
 
     OnTop->OnClick = [this] { OnTopClick(); };
