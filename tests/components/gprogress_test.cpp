@@ -1,6 +1,7 @@
 // The gradient progress bar: block count, range writers and their refusals, what it
 // paints (frame, background, blocks, gradient colours), incremental drawing and the
 // wrap of StepIt, and the events it passes on.
+#include "ComponentTestApp.h"
 #include "ComponentTestSupport.h"
 
 #include "components/GProgress.h"
@@ -21,20 +22,7 @@ QRgb px(TColor c) { return toQColor(c).rgb(); }
 // Plain colours that tell the parts of the bar apart on a picture.
 constexpr TColor Frame1 = 0x102030, Frame2 = 0x405060, Back = 0x708090, Block = 0x00A000;
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QObject *watched) { watched->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
+using componenttest::PaintCounter;
 
 class GProgress : public ::testing::Test {
 protected:
