@@ -23,7 +23,7 @@ sox -n -r 44100 -c 2 "$home/tone.wav" synth 60 sine 440 vol 0.3
 lame --quiet "$home/tone.wav" "$home/tone.mp3"
 export SONG=$home/tone.mp3
 
-export ZELBAR_HOME=$home ZELBAR_OUTPUT=wav:$home/out.wav XDG_CONFIG_HOME=$home/.config \
+export ZELBAR_HOME=$home ZELBAR_OUTPUT=test XDG_CONFIG_HOME=$home/.config \
     XDG_DATA_HOME=$home/.local/share QT_QPA_PLATFORM=xcb OUT=$out ZELBAR=$zelbar
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     openbox >/dev/null 2>&1 &
