@@ -45,5 +45,17 @@ function(zelbar_tests)
     set_tests_properties(${target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELBAR_TEST=1"
       TIMEOUT 300)
+    # Tests labelled xvfb use the one X display of the run (pointer, screen, window
+    # manager): they take turns on it, also under ctest -j.
+    file(STRINGS ${test_source} label_lines REGEX "^// labels: ")
+    if(label_lines)
+      list(GET label_lines 0 label_line)
+      string(REGEX REPLACE "^// labels: *" "" labels "${label_line}")
+      string(REGEX REPLACE "[ ,]+" ";" labels "${labels}")
+      set_tests_properties(${target} PROPERTIES LABELS "${labels}")
+      if("xvfb" IN_LIST labels)
+        set_tests_properties(${target} PROPERTIES RESOURCE_LOCK xdisplay)
+      endif()
+    endif()
   endforeach()
 endfunction()

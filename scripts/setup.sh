@@ -8,12 +8,14 @@ shift || true
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libx11-dev libxext-dev
   libmpg123-dev mpg123
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   lame sox twolame xvfb xauth fonts-liberation fonts-dejavu-core
   openbox xdotool x11-utils
+  xdg-utils shared-mime-info
+  mediainfo
   clang libclang-rt-14-dev
 )
 missing=()

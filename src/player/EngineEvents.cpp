@@ -156,9 +156,8 @@ void TForm1::XaudioPlayerNotifyPlayerState(int State)
         Form3->Label4->setText(QString::number(PlayedCount));
         PlayTime->setText(QStringLiteral("[00:00]"));
         Form8->PlayTime->setText(PlayTime->text());
-        // The shutdown at the end of the playlist (ShutdownMode 1, the last row) and
-        // after a number of songs (ShutdownMode 2, PlayedCount reaching ShutdownSongs)
-        // is tested here once the timed and counted shutdown is built.
+        // The shutdown at the end of the playlist or after a number of songs.
+        ShutdownAtEndOfStream();
         if (LED1->Down())
             NextBtnClick();
         else

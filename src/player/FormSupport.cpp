@@ -1,6 +1,9 @@
 #include "FormSupport.h"
 
+#include "platform/VirtualKey.h"
+
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QScreen>
@@ -41,6 +44,20 @@ QStringList droppedFileNames(const QMimeData *data)
         if (url.isLocalFile())
             names << url.toLocalFile();
     return names;
+}
+
+int previewedKey(QWidget *window, QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return 0;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != window)
+        return 0;
+    QWidget *first = window->focusWidget() ? window->focusWidget() : window;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (widget != first || key->isAutoRepeat())
+        return 0;
+    return virtualKey(*key);
 }
 
 } // namespace zelbar

@@ -4,7 +4,9 @@
 #include <QRect>
 #include <QStringList>
 
+class QEvent;
 class QMimeData;
+class QObject;
 class QWidget;
 
 namespace zelbar {
@@ -19,5 +21,10 @@ int ScreenHeight();
 void centreOnScreen(QWidget *window);
 // The local file names of a drop from a file manager, in the order of the drop.
 QStringList droppedFileNames(const QMimeData *data);
+// The key preview of a window, for the application event filter it installs: the
+// virtual-key number of a key pressed or released in the window, counted once, at
+// its first receiver (the focus widget, or the window itself), not again at the
+// parents the key is passed on to. Auto-repeats and every other event give 0.
+int previewedKey(QWidget *window, QObject *watched, QEvent *event);
 
 } // namespace zelbar

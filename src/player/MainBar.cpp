@@ -10,12 +10,17 @@
 #include "components/ButtonArt.h"
 #include "components/FountainFill.h"
 #include "components/KTop.h"
+#include "components/BalloonHint.h"
+#include "components/WinReboot.h"
 #include "components/MsgBox.h"
 #include "engine/XaudioPlayer.h"
 #include "mpeginfo/MPEGAudio.h"
 #include "platform/Application.h"
 #include "platform/WindowType.h"
 #include "widgets/AppEvents.h"
+#include "widgets/SecretPanel.h"
+#include "widgets/GIFAnimator.h"
+#include "widgets/ExplodeForm.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ExplorerButton.h"
 #include "widgets/FnpListBox.h"
@@ -209,6 +214,18 @@ TForm1::TForm1(QWidget *parent)
     });
     KTop = new TKTop(this);
     KTop->SetKTop(false);
+    BalloonHint1 = new TBalloonHint(this);
+    BalloonHint1->SetBorderColor(cl::Black);
+    BalloonHint1->SetColor(cl::InfoBk);
+    BalloonHint1->SetFont(formPixelFont(QStringLiteral("Arial"), 11, true));
+    BalloonHint1->SetFontColor(cl::Black);
+    BalloonHint1->SetMaxWidth(-4);
+    BalloonHint1->SetBehavior(bbNoShowMouseDown | bbUseRegions);
+    BalloonHint1->SetPosition(bpAboveRight);
+    BalloonHint1->SetShadowDepth(2);
+    BalloonHint1->SetShadowStyle(ssSolid);
+    BalloonHint1->SetShape(bsRectangle);
+    BalloonHint1->SetActive(true);
     MsgBox = new TMsgBox(this, QStringLiteral("MsgBox"));
 
     auto timer = [this](int interval) {
@@ -221,6 +238,8 @@ TForm1::TForm1(QWidget *parent)
     FadeInTime = timer(100);
     FadeOutTime = timer(100);
     ShutTimer = timer(60000);
+    connect(ShutTimer, &QTimer::timeout, this, [this] { ShutTimerTimer(); });
+    WinShutdown = new TWinReboot(this);
     // The auto-hide timer runs from creation; the others are started by the player.
     HideTimer->start();
 
@@ -350,6 +369,10 @@ void TForm1::AboutBtnClick()
     if (!Form4)
         return;
     Form4->PageControl1->setCurrentIndex(0);
+    Form4->Credits->setActive(true);
+    Form4->Halvane->setAnimate(true);
+    // The animation runs only while no song plays.
+    Form4->ExplodeForm1->setShowType(PlayBtn->isHidden() ? stHide : stShow);
     Form4->show();
     Form4->raise();
     Form4->activateWindow();

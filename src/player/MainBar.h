@@ -29,6 +29,8 @@ class TExplorerButton;
 class TFountainFill;
 class TGauge;
 class TKTop;
+class TBalloonHint;
+class TWinReboot;
 class TRxTrayIcon;
 class TVumeter;
 class TMsgBox;
@@ -101,12 +103,15 @@ public:
     TRxTrayIcon *TrayIcon;
     TVumeter *Vumeter;
     TKTop *KTop;
+    // Every hint of the player shows as a balloon.
+    TBalloonHint *BalloonHint1;
     TMsgBox *MsgBox;
     QTimer *VuMeterTimer;
     QTimer *HideTimer;
     QTimer *FadeInTime;
     QTimer *FadeOutTime;
     QTimer *ShutTimer;
+    TWinReboot *WinShutdown;
 
     // The application's hint timing (pause 0 ms, hidden after 5000 ms).
     TAppEvents *AppEvents1 = nullptr;
@@ -189,6 +194,14 @@ public:
     void ElapsedClick();
     // The play display back to rest after a stop or the end of a song.
     void ResetPlayDisplay();
+
+    // The timed and counted shutdown (Shutdown.cpp): the minute tick of ShutTimer, the
+    // tests at the end of a song, and the shutdown itself, which saves everything and
+    // asks the system to power off; true when the system accepted. A refusal is shown
+    // and leaves the player as it was, playback stopped and the shutdown disarmed.
+    void ShutTimerTimer();
+    void ShutdownAtEndOfStream();
+    bool ShutdownNow();
 
     // Engine notifications (EngineEvents.cpp).
     void XaudioPlayerNotifyNack(std::uint8_t Command, std::int16_t Code);

@@ -162,22 +162,14 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        // Only the first receiver in the bar counts, not the parents a key is passed
-        // on to.
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || widget->window() != this)
-            break;
-        QWidget *first = focusWidget() ? focusWidget() : this;
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (widget != first || key->isAutoRepeat())
-            break;
-        if (event->type() == QEvent::KeyPress)
-            FormKeyDown(virtualKey(*key));
-        else
-            FormKeyUp(virtualKey(*key));
+    case QEvent::KeyRelease:
+        if (const int key = previewedKey(this, watched, event)) {
+            if (event->type() == QEvent::KeyPress)
+                FormKeyDown(key);
+            else
+                FormKeyUp(key);
+        }
         break;
-    }
     case QEvent::WindowActivate:
         if (watched == this)
             FormActivate();

@@ -180,9 +180,9 @@ TForm3::TForm3(QWidget *parent)
     EditTag = new TExplorerButton(Panel1);
     EditTag->setCaption(QStringLiteral("Edit ID3"));
     EditTag->setGeometry(6, 22, 50, 14);
-    label(Panel1, QStringLiteral("Num of files:"), {8, 40, 70, 13});
+    Label1 = label(Panel1, QStringLiteral("Num of files:"), {8, 40, 70, 13});
     Label2 = label(Panel1, QStringLiteral("0"), {80, 40, 40, 13});
-    label(Panel1, QStringLiteral("Played songs:"), {120, 40, 70, 13});
+    Label3 = label(Panel1, QStringLiteral("Played songs:"), {120, 40, 70, 13});
     Label4 = label(Panel1, QStringLiteral("0"), {192, 40, 40, 13});
     Label5 = label(Panel1, QStringLiteral("Selected"), {230, 26, 44, 13});
     SongTime = label(Panel1, QStringLiteral("[00:00:00]"), {272, 26, 64, 13});
@@ -607,39 +607,8 @@ void TForm3::EditTagClick()
 
 void FillTagEditor(const QString &path)
 {
-    TForm6 *editor = Form6;
-    if (!editor)
-        return;
-    for (QLineEdit *field : {editor->MaskEdit1, editor->MaskEdit2, editor->MaskEdit3,
-                             editor->MaskEdit4, editor->MaskEdit5})
-        field->clear();
-    const int noGenre = 126;
-    editor->ComboBox1->setCurrentIndex(noGenre);
-    editor->Path->setText(path);
-    if (IsStreamUrl(path) || !QFileInfo(path).isFile() || !MpegInfo)
-        return;
-    editor->MaskEdit1->setText(QFileInfo(path).fileName());
-    try {
-        MpegInfo->SetFileName(QFile::encodeName(path).toStdString());
-    } catch (const StreamReadError &) {
-        return;
-    }
-    if (MpegInfo->TagMarker() != "TAG")
-        return;
-    editor->MaskEdit1->setText(QString::fromStdString(MpegInfo->Title()));
-    editor->MaskEdit2->setText(QString::fromStdString(MpegInfo->Artist()));
-    editor->MaskEdit3->setText(QString::fromStdString(MpegInfo->Album()));
-    editor->MaskEdit4->setText(QString::fromStdString(MpegInfo->Year()));
-    editor->MaskEdit5->setText(QString::fromStdString(MpegInfo->Comment()));
-    const QString genre = QString::fromStdString(MpegInfo->GenreName());
-    int index = noGenre;
-    for (int i = 0; i < noGenre && i < editor->ComboBox1->count(); ++i) {
-        if (editor->ComboBox1->itemText(i) == genre) {
-            index = i;
-            break;
-        }
-    }
-    editor->ComboBox1->setCurrentIndex(index);
+    if (Form6)
+        Form6->FillTagEditor(path);
 }
 
 void TForm3::CopyselectionClick(QAction *sender)
@@ -785,18 +754,10 @@ void TForm3::FnpListBox1KeyUp(int key)
 bool TForm3::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::KeyRelease: {
-        // Only the first receiver in this window counts, not the parents it is passed
-        // on to.
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (!widget || widget->window() != this)
-            break;
-        QWidget *first = focusWidget() ? focusWidget() : this;
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (widget == first && !key->isAutoRepeat())
-            FormKeyUp(virtualKey(*key));
+    case QEvent::KeyRelease:
+        if (const int key = previewedKey(this, watched, event))
+            FormKeyUp(key);
         break;
-    }
     case QEvent::MouseButtonPress:
         if (watched == Panel3) {
             auto *mouse = static_cast<QMouseEvent *>(event);

@@ -52,7 +52,9 @@ public:
     TTransparentButton *SORT;
     TTransparentButton *RAND;
     TExplorerButton *EditTag;
+    QLabel *Label1;           // "Num of files:"
     QLabel *Label2;           // number of rows
+    QLabel *Label3;           // "Played songs:"
     QLabel *Label4;           // played songs
     QLabel *Label5;           // "Selected"
     QLabel *SongTime;

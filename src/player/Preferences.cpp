@@ -1,5 +1,6 @@
 #include "Preferences.h"
 
+#include "BestColors.h"
 #include "Equalizer.h"
 #include "FormSupport.h"
 #include "MainBar.h"
@@ -7,16 +8,22 @@
 #include "Playlist.h"
 #include "Skinned.h"
 #include "components/CoolColorPickBtn.h"
+#include "components/FountainFill.h"
+#include "components/HyperLink.h"
 #include "engine/XaudioPlayer.h"
 #include "platform/Application.h"
+#include "platform/ClassLibError.h"
+#include "platform/FileAssociation.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "platform/WindowType.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ExplorerButton.h"
 #include "widgets/FnpListBox.h"
+#include "widgets/ShakeBtn.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/TransparentButton.h"
+#include "widgets/TrayIcon.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,10 +31,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace zelbar {
 
@@ -79,11 +88,23 @@ TForm2::TForm2(QWidget *parent)
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setGeometry(4, 4, 473, 226);
-    OkBtn = button(this, QStringLiteral("Ok"), {300, 238, 80, 25});
-    CancelBtn = button(this, QStringLiteral("Cancel"), {390, 238, 80, 25});
+    OkBtn = new TShakeBtn(QStringLiteral("Ok"), this);
+    OkBtn->setGeometry(300, 238, 80, 25);
+    CancelBtn = new TShakeBtn(QStringLiteral("Cancel"), this);
+    CancelBtn->setGeometry(390, 238, 80, 25);
 
     QWidget *colours = page(PageControl1, QStringLiteral("Interface"));
-    new QLabel(QStringLiteral("Gradient"), colours);
+    // The preview fills the whole page, under every other control of it.
+    FountainFill1 = new TFountainFill(colours);
+    FountainFill1->SetFromColor(cl::Lime);
+    FountainFill1->SetToColor(cl::Background);
+    FountainFill1->SetStyle(fsHorizontal);
+    FountainFill1->SetSteps(50);
+    auto *fill = new QVBoxLayout(colours);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(FountainFill1);
+    auto *gradient = new QLabel(QStringLiteral("Gradient"), colours);
+    gradient->setGeometry(10, 86, 80, 16);
     auto *from = new QLabel(QStringLiteral("From.."), colours);
     from->setGeometry(10, 110, 50, 16);
     CP1 = new TCoolColorPickBtn(colours);
@@ -103,6 +124,12 @@ TForm2::TForm2(QWidget *parent)
     ColorName->setGeometry(200, 78, 200, 22);
     CAddBtn = button(colours, QStringLiteral("ADD"), {200, 108, 90, 25});
     CRemoveBtn = button(colours, QStringLiteral("REMOVE"), {300, 108, 90, 25});
+    HyperLink1 = new THyperLink(colours);
+    HyperLink1->setLinkType(ltEmail);
+    HyperLink1->setCaption(QStringLiteral("colors@zelbar.invalid?subject=Zelbar%20Best%20Colors"));
+    HyperLink1->setAlias(QStringLiteral("Don't forget to mail us your Best Colors File."));
+    HyperLink1->move(200, 150);
+    HyperLink1->Loaded();
 
     QWidget *engine = page(PageControl1, QStringLiteral("MP3 Engine"));
     ChannelsRadioGroup = new TRadioGroup(
@@ -168,6 +195,12 @@ TForm2::TForm2(QWidget *parent)
     auto *restart = new QLabel(
         QStringLiteral("you must close Zelbar and restart it, to use the orginal mask."), masks);
     restart->setGeometry(10, 108, 450, 16);
+    HyperLink2 = new THyperLink(masks);
+    HyperLink2->setLinkType(ltHttp);
+    HyperLink2->setCaption(QStringLiteral("www.zelbar.invalid/masks"));
+    HyperLink2->setAlias(QStringLiteral("Download new masks."));
+    HyperLink2->move(10, 140);
+    HyperLink2->Loaded();
 
     FontDialog1 = new TFontDialog(this);
     QFont listFont(QStringLiteral("MS Sans Serif"));
@@ -186,6 +219,12 @@ TForm2::TForm2(QWidget *parent)
     connect(PlayListFont, &QPushButton::clicked, this, [this] { PlayListFontClick(); });
     connect(Registre, &QPushButton::clicked, this, [this] { RegistreClick(); });
     connect(ClearMask, &QPushButton::clicked, this, [this] { ClearMaskClick(); });
+    connect(LoadBtn, &QPushButton::clicked, this, [this] { LoadBtnClick(); });
+    connect(BestColor, &QComboBox::activated, this, [this] { BestColorChange(); });
+    connect(CAddBtn, &QPushButton::clicked, this, [this] { CAddBtnClick(); });
+    connect(CRemoveBtn, &QPushButton::clicked, this, [this] { CRemoveBtnClick(); });
+    CP1->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { CP1MouseUp(); };
+    CP2->OnMouseUp = CP1->OnMouseUp;
     ChannelsRadioGroup->OnClick = [this] { ChannelsRadioGroupClick(); };
     Module->OnClick = [this] { ModuleClick(); };
 
@@ -195,6 +234,7 @@ TForm2::TForm2(QWidget *parent)
 
 void TForm2::FormCreate()
 {
+    LoadBestColorNames();
     OpenDialog1->SetInitialDir(programFile(QStringLiteral("Masks/")));
 }
 
@@ -243,7 +283,16 @@ void TForm2::ModuleClick()
 
 void TForm2::RegistreClick()
 {
-    // The file associations are not made yet.
+    // The player opens its three audio and two playlist types; the playlists show the
+    // program's second icon.
+    const QString program = QCoreApplication::applicationFilePath();
+    const QString command = QLatin1Char('"') + program + QStringLiteral("\" \"%1\"");
+    for (const char *ext : {"MP1", "MP2", "MP3"})
+        RegisterFileType(QString::fromLatin1(ext), QStringLiteral("Zelbar Sound File"),
+                         QStringLiteral("MPEG Sound File"), program, command);
+    for (const char *ext : {"M3U", "PLS"})
+        RegisterFileType(QString::fromLatin1(ext), QStringLiteral("Zelbar PlayList File"),
+                         QStringLiteral("Music Album List"), program + QStringLiteral(",1"), command);
 }
 
 void TForm2::ClearMaskClick()
@@ -321,6 +370,16 @@ void TForm2::ApplyPreferences()
         Form8->ExitBtn->setToolTip(QString());
     }
 
+    // Tray animation: switched on only while a song plays (Stop and Pause shown).
+    if (AniTray->isChecked()) {
+        if (!Form1->StopBtn->isHidden() && !Form1->PauseBtn->isHidden())
+            Form1->TrayIcon->setAnimated(true);
+    } else {
+        Form1->TrayIcon->setAnimated(false);
+    }
+
+    ApplyColors();
+
     // Mask mode: the skinned window or the bar is the player's face.
     if (UseMask->isChecked()) {
         Form1->hide();
@@ -334,8 +393,10 @@ void TForm2::ApplyPreferences()
 
     Registry reg;
     reg.Root = RootKey::LocalMachine;
-    if (reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\Multi Instance"), true))
-        reg.WriteBool(QStringLiteral("Allow"), Multi->isChecked());
+    // A key that cannot be made is a value that cannot be written.
+    if (!reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\Multi Instance"), true))
+        throw ClassLibError::registrySetFailed(QStringLiteral("Allow"));
+    reg.WriteBool(QStringLiteral("Allow"), Multi->isChecked());
     reg.CloseKey();
 }
 

@@ -18,6 +18,9 @@ namespace zelbar {
 
 class TCoolColorPickBtn;
 class TFontDialog;
+class TFountainFill;
+class THyperLink;
+class TShakeBtn;
 class TOpenDialog;
 class TSpinEdit;
 
@@ -27,15 +30,17 @@ public:
     explicit TForm2(QWidget *parent = nullptr);
 
     QTabWidget *PageControl1;
-    QPushButton *OkBtn;
-    QPushButton *CancelBtn;
+    TShakeBtn *OkBtn;
+    TShakeBtn *CancelBtn;
     // "Interface"
+    TFountainFill *FountainFill1; // the preview of the theme colours
     TCoolColorPickBtn *CP1;
     TCoolColorPickBtn *CP2;
     QComboBox *BestColor;
     QLineEdit *ColorName;
     QPushButton *CAddBtn;
     QPushButton *CRemoveBtn;
+    THyperLink *HyperLink1;
     // "MP3 Engine"
     TRadioGroup *ChannelsRadioGroup;
     TRadioGroup *Module;
@@ -60,6 +65,7 @@ public:
     // The hint (tool tip) of LoadBtn is the path of the mask in use; empty for none.
     QPushButton *LoadBtn;
     QPushButton *ClearMask;
+    THyperLink *HyperLink2;
 
     TFontDialog *FontDialog1;
     TOpenDialog *OpenDialog1;
@@ -74,6 +80,23 @@ public:
     void LoadBtnClick();
     void ClearMaskClick();
     void ApplyPreferences();
+    // Paints the theme colours CP1 and CP2 onto the player's windows.
+    void ApplyColors();
+
+    // The named colour pairs of "ZBColors.mnu" beside the program.
+    static QString BestColorsPath();
+    // Fills BestColor with the pairs' names; a missing file leaves it as it is.
+    void LoadBestColorNames();
+    // Loads pair `index` into CP1 and CP2 and repaints the preview.
+    void SelectBestColors(int index);
+    void BestColorChange();
+    void CAddBtnClick();
+    void CRemoveBtnClick();
+    // The mouse release of both colour buttons, after their colour dialog.
+    void CP1MouseUp();
+    // A song is being loaded: with "Random my Best Colors" and more than one pair,
+    // a pair picked at random becomes the theme.
+    void RandomBestColors();
 };
 
 inline TForm2 *Form2 = nullptr;

@@ -3,17 +3,21 @@
 // from its built-in definition or from a loaded mask (LoadMask); its buttons forward
 // to the bar window's handlers, and the bar's code fills its slider, times, meters
 // and knobs.
+#include "platform/WinColor.h"
+
 #include <QWidget>
 
 class QComboBox;
-class QFrame;
 class QLabel;
 
 namespace zelbar {
 
 class TAnotherGauge;
 class TExplorerButton;
+class TFormShaper;
 class TGauge;
+class TSecretPanel;
+class TShape;
 class TSlider;
 class TTransparentButton;
 
@@ -24,8 +28,8 @@ public:
     ~TForm8() override;
 
     QLabel *BackImage;
-    QLabel *SliderThumb;
-    QLabel *Title;
+    QLabel *SliderThumb; // hidden: holds the slider's thumb picture
+    TSecretPanel *Title;
     TSlider *Slider;
     TTransparentButton *PlayList;
     TTransparentButton *Information;
@@ -46,39 +50,90 @@ public:
     TGauge *VU_L;
     TAnotherGauge *GVU_R;
     TAnotherGauge *GVU_L;
-    QFrame *VBar;
-    QFrame *BBar;
-    QFrame *VShape;
-    QFrame *BShape;
+    TShape *VBar; // volume bar
+    TShape *BBar; // balance bar
+    TShape *VShape; // volume knob
+    TShape *BShape; // balance knob
     QLabel *Volume;
     QLabel *Balance;
     QLabel *PlayTime;
-    QComboBox *Objects;
+    QComboBox *Objects; // hidden: the 20 layout objects' names, in their fixed order
+    TFormShaper *FormShaper1;
 
     // The lines of the scrolling title.
     QStringList TitleLines() const;
     void setTitleLines(const QStringList &lines);
 
+    // The control each layout object of a mask places, by the object's index.
+    QWidget *LayoutObject(int index) const;
+
+    // Handlers; most forward to the bar window.
+    void PlayBtnClick();
+    void PauseBtnClick();
+    void StopBtnClick();
+    void NextBtnClick();
+    void PrevBtnClick();
+    void OpenBtnClick();
+    void AboutBtnClick();
+    void HideAllBtnClick();
+    void PlayTimeClick();
+    void InfoBtnClick();
+    void ConfigBtnClick();
+    void ShowListBtnClick();
+    void LoopBtnClick(TTransparentButton *sender);
+    void TitleClick();
     void OnTopClick();
     void ExitBtnClick();
     void BackImageDblClick();
+    void FormKeyDown(int key);
+    void FormKeyUp(int key);
+
+    void SliderStartTracking();
+    void SliderChange();
+    void SliderStopTracking();
+
+    // The knob drag; x is in the knob's own coordinates.
+    void VShapeMouseDown(TShape *knob, Qt::MouseButton button);
+    void VShapeMouseUp(Qt::MouseButton button);
+    void KnobMouseMove(TShape *knob, int x);
+    void DockKnobMoved(TShape *knob);
+
+    // True while a knob is dragged with the left button.
+    bool KnobDragging = false;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QStringList m_titleLines;
+    void buildControls();
+    void connectHandlers();
 };
 
 inline TForm8 *Form8 = nullptr;
 
-// Places the skinned window topmost or not, without moving, sizing or activating it.
+// Places the skinned window topmost or not, without moving, sizing or activating it,
+// and switches the bar's KTop on.
 void SetDockTopmost(bool topmost);
 
-// Dresses the skinned window with a mask file. A path that names no file changes
-// nothing.
+// Dresses the skinned window with a mask file (MaskLoad.cpp). A path that names no
+// file changes nothing. A picture that cannot be read raises the picture error once
+// the splash is closed; what was applied before it stays.
 void LoadMask(TForm8 *form, const QString &path);
+
+// The built-in look of the skinned window (SkinnedArt.cpp): the 288 x 168 back
+// picture, lime where the window is cut away, and the seek slider's thumb (two
+// states side by side).
+QImage DefaultBackPicture();
+QImage DefaultSliderThumb();
+// The credit lines of the title scroller before any song plays.
+QStringList DefaultTitleLines();
+// The colour the built-in back picture's cut-away pixels have: lime.
+inline constexpr TColor DefaultMaskColor = 0x00FF00;
 
 } // namespace zelbar

@@ -4,40 +4,39 @@
 #include "MainBar.h"
 #include "Statistics.h"
 
-#include "platform/ClassLibError.h"
 #include "widgets/FnpListBox.h"
 
 #include <QLabel>
 
 namespace zelbar {
 
-QString StatSongName(const QString &path)
-{
-    const QString cut = path.left(qMax(0, path.size() - 4));
-    return cut.mid(cut.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 void CountPlayedSong()
 {
     if (!Form9 || !Form1)
         return;
-    const QString path = Form1->LFileName->text();
-    const QString name = StatSongName(path);
-    TFnpListBox *list = Form9->StatListBox;
-    const QChar tab = QLatin1Char('\t');
+    CountSongIn(Form9->StatListBox, Form1->LFileName->text());
+}
+
+void CountSongIn(TFnpListBox *list, const QString &path)
+{
+    if (path.isEmpty())
+        return; // no song: nothing was played
+    // A TAB in a file name would split the name column; it is stored as a blank.
+    const QString name = StatSongName(path).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    // The name column is compared in place: the rows are many, and a copy of each
+    // name would cost more than the comparison.
+    const auto named = [&name](const QString &row) {
+        return row.startsWith(name) && (row.size() == name.size() || row.at(name.size()) == QLatin1Char('\t'));
+    };
     for (int i = 0; i < list->Count(); ++i) {
         const QString row = list->Item(i);
-        if (row.section(tab, 0, 0) != name)
-            continue;
-        const QString countText = row.section(tab, 1, 1);
-        bool ok = false;
-        const int count = countText.trimmed().toInt(&ok);
-        if (!ok)
-            throw ClassLibError::invalidInteger(countText);
-        list->setItem(i, name + tab + QString::number(count + 1) + tab + path);
-        return;
+        if (named(row)) {
+            list->setItem(i, CountedStatRow(row, path));
+            return;
+        }
     }
-    list->Add(name + tab + QStringLiteral("1") + tab + path);
+    // In a sorted list the new row lands at its place by name.
+    list->Add(StatRow(name, 1, path));
 }
 
 } // namespace zelbar

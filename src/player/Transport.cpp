@@ -169,8 +169,7 @@ namespace {
 
 void startSong(const QString &path)
 {
-    // The random theme colours ("Random my Best Colors") are picked here once the
-    // theme colour routines exist.
+    Form2->RandomBestColors();
     Form1->LFileName->setText(path);
     FollowPosition = true;
     Form1->engine()->InputOpen(path);

@@ -10,9 +10,9 @@
 #include "MainBar.h"
 #include "PlayerState.h"
 #include "Skinned.h"
+#include "widgets/Shape.h"
 #include "engine/XaudioPlayer.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QSlider>
 #include <QTimer>

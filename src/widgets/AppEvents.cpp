@@ -1,5 +1,7 @@
 #include "widgets/AppEvents.h"
 
+#include "widgets/HintWindow.h"
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QProxyStyle>
@@ -41,6 +43,10 @@ TAppEvents::TAppEvents(QObject *owner) : QObject(owner)
 {
     if (qApp)
         qApp->installEventFilter(this);
+    // Windows polished before the hint timing existed get the rule as well.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        for (QWidget *window : QApplication::topLevelWidgets())
+            window->setAttribute(Qt::WA_AlwaysShowToolTips);
     setHintPause(m_pause);
 }
 
@@ -73,6 +79,11 @@ bool TAppEvents::eventFilter(QObject *watched, QEvent *event)
         if (text.isEmpty())
             break;
         const auto *help = static_cast<QHelpEvent *>(event);
+        if (!apphint::ShowHint())
+            return true;
+        // The application's hint window class, when one is set, shows the hint.
+        if (apphint::ShowControlHint(widget, help->globalPos(), text, m_hidePause))
+            return true;
         QToolTip::showText(help->globalPos(), text, widget, QRect(), m_hidePause);
         return true;
     }

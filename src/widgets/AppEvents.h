@@ -5,6 +5,8 @@
 // HintHidePause milliseconds.
 // Hints show over every window of the program, the active one or not: the bar's only
 // title is the hint of the playing song, and the bar is seldom the active window.
+// The application's hint window class (widgets/HintWindow.h), when one is set, shows
+// the hints in place of the plain tool tip.
 #include <QObject>
 
 class QProxyStyle;

@@ -1,6 +1,7 @@
 #include "widgets/TransparentButton.h"
 
 #include "platform/ClassLibError.h"
+#include "widgets/BitmapFile.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -8,6 +9,10 @@
 #include <algorithm>
 
 namespace zelbar {
+
+namespace {
+constexpr int MaxIconSide = 256;
+}
 
 TTransparentButton::TTransparentButton(QWidget *parent) : QWidget(parent)
 {
@@ -32,10 +37,7 @@ bool TTransparentButton::LoadGlyph(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         return false;
-    QPixmap glyph;
-    if (!glyph.load(path))
-        throw ClassLibError::invalidBitmap();
-    setGlyph(glyph);
+    setGlyph(QPixmap::fromImage(ReadBitmapFile(path)));
     return true;
 }
 
@@ -138,7 +140,13 @@ void TTransparentButton::paintEvent(QPaintEvent *)
     if (!m_glyphIcon.isNull()) {
         static constexpr QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active,
                                                 QIcon::Normal};
-        const QRect inside = m_frame == frNone ? rect() : rect().adjusted(1, 1, -1, -1);
+        QRect inside = m_frame == frNone ? rect() : rect().adjusted(1, 1, -1, -1);
+        // The icon draws a picture of the size it is given; a button made huge (by a
+        // mask) shows it no larger than a picture a button needs.
+        if (inside.width() > MaxIconSide || inside.height() > MaxIconSide) {
+            const QSize size(std::min(inside.width(), MaxIconSide), std::min(inside.height(), MaxIconSide));
+            inside = QRect(QPoint(0, 0), size).translated(inside.center() - QPoint(size.width() / 2, size.height() / 2));
+        }
         m_glyphIcon.paint(&painter, inside, Qt::AlignCenter, modes[index],
                           index == 3 ? QIcon::On : QIcon::Off);
         return;

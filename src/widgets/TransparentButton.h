@@ -36,8 +36,9 @@ public:
     void setCaption(const QString &caption);
     QPixmap Glyph() const { return m_glyph; }
     void setGlyph(const QPixmap &glyph);
-    // Loads the glyph from a picture file; throws ClassLibError when the file is no
-    // picture. Returns false (glyph unchanged) when the file does not exist.
+    // Loads the glyph from a bitmap file (ReadBitmapFile); throws ClassLibError when
+    // the file is no usable bitmap. Returns false (glyph unchanged) when the file does
+    // not exist.
     bool LoadGlyph(const QString &path);
     QIcon GlyphIcon() const { return m_glyphIcon; }
     void setGlyphIcon(const QIcon &icon);

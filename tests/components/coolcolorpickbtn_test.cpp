@@ -1,5 +1,6 @@
 // The colour button: its face, its swatch, the repaint rule and the colour dialog.
 #include "ComponentTestApp.h"
+#include "support/Eventually.h"
 #include "components/CoolColorPickBtn.h"
 #include "platform/DialogHook.h"
 
@@ -189,11 +190,11 @@ TEST_F(ColourButton, ActiveWhileFocusedOrDefaultBesideANonButton)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     other->setFocus();
-    QTRY_VERIFY(other->hasFocus());
+    ASSERT_EVENTUALLY(other->hasFocus(), 5000);
     button->SetSelectedColor(cl::White);
     const QImage idle = face();
     button->setFocus();
-    QTRY_VERIFY(button->hasFocus());
+    ASSERT_EVENTUALLY(button->hasFocus(), 5000);
     EXPECT_TRUE(button->Active());
     // The focus rectangle lies on the ring just outside the swatch's outline.
     const QImage focused = face();
@@ -207,16 +208,16 @@ TEST_F(ColourButton, ActiveWhileFocusedOrDefaultBesideANonButton)
     EXPECT_EQ(focused.pixel(20, 15), idle.pixel(20, 15));
 
     other->setFocus();
-    QTRY_VERIFY(other->hasFocus());
+    ASSERT_EVENTUALLY(other->hasFocus(), 5000);
     EXPECT_FALSE(button->Active());
     EXPECT_EQ(face(), idle);
 
     button->setDefault(true);
     edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
+    ASSERT_EVENTUALLY(edit->hasFocus(), 5000);
     EXPECT_TRUE(button->Active());
     other->setFocus();
-    QTRY_VERIFY(other->hasFocus());
+    ASSERT_EVENTUALLY(other->hasFocus(), 5000);
     EXPECT_FALSE(button->Active());
 }
 
@@ -228,14 +229,14 @@ TEST_F(ColourButton, FocusEventsReachOnEnterAndOnExit)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     other->setFocus();
-    QTRY_VERIFY(other->hasFocus());
+    ASSERT_EVENTUALLY(other->hasFocus(), 5000);
     QStringList seen;
     button->OnEnter = [&] { seen << QStringLiteral("enter"); };
     button->OnExit = [&] { seen << QStringLiteral("exit"); };
     button->setFocus();
-    QTRY_VERIFY(button->hasFocus());
+    ASSERT_EVENTUALLY(button->hasFocus(), 5000);
     other->setFocus();
-    QTRY_VERIFY(other->hasFocus());
+    ASSERT_EVENTUALLY(other->hasFocus(), 5000);
     EXPECT_EQ(seen, (QStringList{QStringLiteral("enter"), QStringLiteral("exit")}));
 }
 

@@ -1,6 +1,7 @@
 // The command label: its drawing passes, accelerators, path ellipsis, cursor, click
 // and repaint rules.
 #include "ComponentTestApp.h"
+#include "support/Eventually.h"
 #include "components/CoolLabel.h"
 
 #include <QDesktopServices>
@@ -253,7 +254,7 @@ TEST_F(CoolLabel, WritersRepaintLaterAndOnlyOnChange)
     PaintCounter paints(label);
     label->SetEffect(fxRaised);
     EXPECT_EQ(paints.count, 0); // invalidated, not painted yet
-    QTRY_VERIFY(paints.count > 0);
+    ASSERT_EVENTUALLY(paints.count > 0, 5000);
     paints.count = 0;
     label->SetEffect(fxRaised);
     label->SetEllipsis(false);
@@ -261,7 +262,7 @@ TEST_F(CoolLabel, WritersRepaintLaterAndOnlyOnChange)
     QCoreApplication::processEvents();
     EXPECT_EQ(paints.count, 0);
     label->SetEllipsis(true);
-    QTRY_VERIFY(paints.count > 0);
+    ASSERT_EVENTUALLY(paints.count > 0, 5000);
 }
 
 TEST_F(CoolLabel, AutoSizeFitsTheCaption)

@@ -3,12 +3,14 @@
 // file-information window, output levels and the refusals' error boxes; and one song
 // played through the real engine to its end.
 #include "PlaylistWindowFixture.h"
+#include "support/Eventually.h"
 
 #include "engine/XaudioPlayer.h"
 #include "platform/ClassLibError.h"
 #include "support/Fixtures.h"
 #include "widgets/AnotherGauge.h"
 #include "widgets/Gauge.h"
+#include "widgets/Shape.h"
 #include "widgets/Slider.h"
 #include "widgets/TrayIcon.h"
 
@@ -358,7 +360,7 @@ TEST_F(EngineEvents, ARealSongPlaysToItsEndThroughTheEngine)
     PlayedCount = 0;
     CurrentIndex = -1;
     Form1->NextBtnClick();
-    QTRY_COMPARE_WITH_TIMEOUT(PlayedCount, 1, 10000);
+    ASSERT_EVENTUALLY_EQ(PlayedCount, 1, 10000);
     EXPECT_EQ(Form3->Label4->text(), QStringLiteral("1"));
     EXPECT_EQ(Form5->RxLabel2->text(), QStringLiteral("MPEG 1 Layer 3"));
     EXPECT_EQ(Form5->RxLabel4->text(), QStringLiteral("Frequency 44100Hz"));

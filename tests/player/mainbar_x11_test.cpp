@@ -2,6 +2,7 @@
 // screen's edge, sliding off when the real pointer is away, and coming back. Skipped
 // without a display.
 #include "PlaylistWindowFixture.h"
+#include "support/Eventually.h"
 
 #include "components/KTop.h"
 #include "player/FormSupport.h"
@@ -53,14 +54,14 @@ TEST_F(MainBarOnX11, DocksSlidesOffAndComesBackOnThePrimaryScreen)
         bar->show();
         bar->FormActivate();
         const int shown = right ? screenWidth - bar->width() : 0;
-        QTRY_COMPARE_WITH_TIMEOUT(bar->x(), shown, 5000);
+        ASSERT_EVENTUALLY_EQ(bar->x(), shown, 5000);
 
         // The pointer well below the bar: it slides off and one column stays.
         QCursor::setPos(shown + 10, bar->height() + 200);
-        QTRY_VERIFY_WITH_TIMEOUT(QCursor::pos().y() > bar->height(), 5000);
+        ASSERT_EVENTUALLY(QCursor::pos().y() > bar->height(), 5000);
         bar->HideTimerTimer();
         const int hidden = right ? screenWidth - 1 : 1 - bar->width();
-        QTRY_COMPARE_WITH_TIMEOUT(bar->x(), hidden, 5000);
+        ASSERT_EVENTUALLY_EQ(bar->x(), hidden, 5000);
         EXPECT_TRUE(bar->KTop->KTop());
 
         // The mouse over the column left on the screen brings it back.
@@ -68,7 +69,7 @@ TEST_F(MainBarOnX11, DocksSlidesOffAndComesBackOnThePrimaryScreen)
         QMouseEvent move(QEvent::MouseMove, QPointF(0, 20), QPointF(strip->mapToGlobal(QPoint(0, 20))),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(strip, &move);
-        QTRY_COMPARE_WITH_TIMEOUT(bar->x(), shown, 5000);
+        ASSERT_EVENTUALLY_EQ(bar->x(), shown, 5000);
         EXPECT_FALSE(bar->KTop->KTop());
     }
     bar->hide();

@@ -2,6 +2,7 @@
 // files, the open dialog, seeking with the slider, Loop and Random toggles and the
 // time texts, on the real windows.
 #include "PlaylistWindowFixture.h"
+#include "support/Eventually.h"
 
 #include "support/Fixtures.h"
 #include "engine/XaudioPlayer.h"
@@ -320,7 +321,7 @@ TEST_F(Transport, TheSliderSeeksTheEngineOnlyWhenTheDragEnds)
     Form2->AutoPlay->setChecked(false);
     CurrentIndex = -1;
     Form1->NextBtnClick();
-    QTRY_COMPARE_WITH_TIMEOUT(Form1->InfoBtn->toolTip(), QStringLiteral("Length: [00:04]"), 5000);
+    ASSERT_EVENTUALLY_EQ(Form1->InfoBtn->toolTip(), QStringLiteral("Length: [00:04]"), 5000);
     Form1->RxSlider1->setEnabled(true);
 
     // Pressing, dragging to the middle and holding: the engine is not told yet.
@@ -337,8 +338,8 @@ TEST_F(Transport, TheSliderSeeksTheEngineOnlyWhenTheDragEnds)
     QTest::mouseRelease(Form1->RxSlider1, Qt::LeftButton, Qt::NoModifier, QPoint(12, middle));
     EXPECT_TRUE(FollowPosition);
     const int expected = value * 4 / 400;
-    QTRY_COMPARE_WITH_TIMEOUT(PlayedTime.second(), expected, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(Form1->PlayTime->text(),
+    ASSERT_EVENTUALLY_EQ(PlayedTime.second(), expected, 5000);
+    ASSERT_EVENTUALLY_EQ(Form1->PlayTime->text(),
                               QStringLiteral("[00:0%1]").arg(expected), 5000);
 
     // With Shift held every change seeks at once, and the time label follows the
@@ -349,8 +350,8 @@ TEST_F(Transport, TheSliderSeeksTheEngineOnlyWhenTheDragEnds)
     EXPECT_FALSE(FollowPosition);
     const int live = Form1->RxSlider1->Value() * 4 / 400;
     ASSERT_NE(live, expected);
-    QTRY_COMPARE_WITH_TIMEOUT(PlayedTime.second(), live, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(Form1->PlayTime->text(), QStringLiteral("[00:0%1]").arg(live), 5000);
+    ASSERT_EVENTUALLY_EQ(PlayedTime.second(), live, 5000);
+    ASSERT_EVENTUALLY_EQ(Form1->PlayTime->text(), QStringLiteral("[00:0%1]").arg(live), 5000);
     QTest::mouseRelease(Form1->RxSlider1, Qt::LeftButton, Qt::NoModifier, QPoint(12, low));
     ShiftHeld = false;
 }

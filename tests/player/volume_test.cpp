@@ -2,11 +2,12 @@
 // command, the centre snap, the time label's texts, the skinned window's knobs), the
 // knob rule, and the fades down and up around a held seek slider.
 #include "PlaylistWindowFixture.h"
+#include "support/Eventually.h"
 
 #include "engine/XaudioPlayer.h"
 #include "player/Volume.h"
+#include "widgets/Shape.h"
 
-#include <QFrame>
 #include <QSlider>
 #include <QTest>
 #include <QWheelEvent>
@@ -333,6 +334,6 @@ TEST_F(Volume, FadesFromSilenceAndAQuickPressAgain)
     bar->VolTrackBar->setValue(2);
     FadeVolume = 0;
     bar->StartFadeUp();
-    QTRY_VERIFY_WITH_TIMEOUT(!bar->FadeOutTime->isActive(), 5000);
+    ASSERT_EVENTUALLY(!bar->FadeOutTime->isActive(), 5000);
     EXPECT_EQ(bar->VolTrackBar->value(), 0);
 }

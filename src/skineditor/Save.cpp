@@ -1,0 +1,83 @@
+#include "Save.h"
+
+#include "Main.h"
+#include "CaptionDrag.h"
+#include "platform/Application.h"
+#include "widgets/Dialogs.h"
+#include "widgets/GradientCaption.h"
+#include "widgets/ShakeBtn.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+namespace zelbar::drapel {
+
+TForm4::TForm4(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+{
+    setWindowTitle(QStringLiteral("Save Skin"));
+    resize(395, 161);
+    setFont(formPixelFont(QStringLiteral("Arial"), 19, true));
+
+    RxGradientCaption1 = new TRxGradientCaption(this);
+    RxGradientCaption1->setCaption(QStringLiteral("Save Skin"));
+    RxGradientCaption1->setFont(formPixelFont(QStringLiteral("Arial"), 14, true));
+    RxGradientCaption1->setStartColor(cl::Black);
+    RxGradientCaption1->setEndColor(cl::Navy);
+    new CaptionDrag(RxGradientCaption1, this);
+
+    auto *prompt = new QLabel(QStringLiteral("Please Enter your Name"), this);
+    prompt->setGeometry(16, 34, 363, 26);
+    Author = new QLineEdit(this);
+    Author->setMaxLength(255);
+    Author->setText(QStringLiteral("Dorin Kasvel"));
+    Author->setGeometry(16, 66, 363, 32);
+    SaveBtn = new TShakeBtn(QStringLiteral("Save"), this);
+    SaveBtn->setGeometry(60, 114, 120, 32);
+    CancelBtn = new TShakeBtn(QStringLiteral("Cancel"), this);
+    CancelBtn->setGeometry(215, 114, 120, 32);
+    SaveBtn->OnClick = [this] { SaveBtnClick(); };
+    CancelBtn->OnClick = [this] { CancelBtnClick(); };
+
+    SaveDialog1 = new TSaveDialog(this);
+    SaveDialog1->SetFileName(QStringLiteral("ZelbarMask.msk"));
+    SaveDialog1->SetFilter(QStringLiteral("Zelbar Masks|*.msk"));
+    SaveDialog1->SetDefaultExt(QStringLiteral("*.msk"));
+    SaveDialog1->SetOptions(ofHideReadOnly | ofPathMustExist | ofOverwritePrompt | ofNoReadOnlyReturn);
+
+    frameWindow(this);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+TForm4::~TForm4()
+{
+    if (Form4 == this)
+        Form4 = nullptr;
+}
+
+void TForm4::FormCreate()
+{
+    SaveDialog1->SetInitialDir(MasksFolder());
+}
+
+void TForm4::SaveBtnClick()
+{
+    if (!SaveDialog1->Execute(this))
+        return;
+    // A refused write throws before the dialog hides, so it stays open for another
+    // choice of file.
+    Form1->SaveMask(SaveDialog1->FileName());
+    hide();
+}
+
+void TForm4::CancelBtnClick()
+{
+    hide();
+}
+
+} // namespace zelbar::drapel

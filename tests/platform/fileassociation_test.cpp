@@ -1,0 +1,251 @@
+// RegisterFileType: the Windows form in the registry store and its mirror on the
+// desktop (desktop entry, default application, MIME type of our own), in temporary
+// folders named by ZELBAR_HOME, XDG_DATA_HOME and XDG_CONFIG_HOME.
+#include "FileSystemFixtures.h"
+#include "TestSupport.h"
+
+#include "platform/ClassLibError.h"
+#include "platform/FileAssociation.h"
+#include "platform/Registry.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace zelbar;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class FileAssociationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        for (const char *folder : {"home", "data", "config"})
+            QDir(m_dir.path()).mkpath(QString::fromLatin1(folder));
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // The default value of a key of HKEY_CLASSES_ROOT, or "<none>".
+    QString defaultOf(const QString &key) const
+    {
+        Registry registry;
+        registry.Root = RootKey::ClassesRoot;
+        if (!registry.OpenKey(QLatin1Char('\\') + key, false) || !registry.ValueExists(QString()))
+            return QStringLiteral("<none>");
+        return registry.ReadString(QString());
+    }
+
+    // Every file below the temporary folder with its content.
+    std::map<QString, QByteArray> snapshot() const
+    {
+        std::map<QString, QByteArray> files;
+        QDirIterator it(m_dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (!file.endsWith(QLatin1String(".lock")))
+                files[file] = readAll(file);
+        }
+        return files;
+    }
+
+    QString mimeappsDefault(const QString &mime) const
+    {
+        for (const QString &line : QString::fromUtf8(readAll(path(QStringLiteral("config/mimeapps.list")))).split(QLatin1Char('\n')))
+            if (line.startsWith(mime + QLatin1Char('=')))
+                return line.mid(mime.size() + 1);
+        return QString();
+    }
+
+    QTemporaryDir m_dir;
+    ScopedEnv m_home{"ZELBAR_HOME", m_dir.filePath(QStringLiteral("home")).toUtf8()};
+    ScopedEnv m_data{"XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8()};
+    ScopedEnv m_config{"XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8()};
+};
+
+const QString Command = QStringLiteral("\"/opt/zel bar/Zelbar\" \"%1\"");
+
+TEST_F(FileAssociationTest, TheExtensionLosesItsDotsAndKeepsItsCase)
+{
+    const struct {
+        const char *ext;
+        const char *key;
+    } cases[] = {{".mp3", ".mp3"}, {"mp3", ".mp3"}, {"m.p.3", ".mp3"}, {"MP3", ".MP3"}};
+    for (const auto &c : cases) {
+        RegisterFileType(QString::fromLatin1(c.ext), QStringLiteral("Zelbar Sound File"),
+                         QStringLiteral("MPEG Sound File"), QStringLiteral("/opt/Zelbar"), Command);
+        EXPECT_EQ(defaultOf(QString::fromLatin1(c.key)), QStringLiteral("Zelbar Sound File")) << c.ext;
+    }
+    EXPECT_EQ(defaultOf(QStringLiteral("Zelbar Sound File")), QStringLiteral("MPEG Sound File"));
+    EXPECT_EQ(defaultOf(QStringLiteral("Zelbar Sound File\\DefaultIcon")), QStringLiteral("/opt/Zelbar"));
+    EXPECT_EQ(defaultOf(QStringLiteral("Zelbar Sound File\\shell\\open\\command")), Command);
+    EXPECT_EQ(mimeappsDefault(QStringLiteral("audio/mpeg")), QStringLiteral("zelbar.desktop;"));
+}
+
+TEST_F(FileAssociationTest, AnEmptyTypeNameIsMadeFromTheExtension)
+{
+    RegisterFileType(QStringLiteral("XYZ"), QString(), QStringLiteral("Some File"), QString(), Command);
+    EXPECT_EQ(defaultOf(QStringLiteral(".XYZ")), QStringLiteral("XYZ_auto_file"));
+    EXPECT_EQ(defaultOf(QStringLiteral("XYZ_auto_file")), QStringLiteral("Some File"));
+    EXPECT_EQ(association::MimeTypeFor(QStringLiteral("XYZ"), QStringLiteral("XYZ_auto_file")),
+              QStringLiteral("application/x-xyz-auto-file"));
+}
+
+TEST_F(FileAssociationTest, AnEmptyIconLeavesTheIconKeyAlone)
+{
+    RegisterFileType(QStringLiteral("M3U"), QStringLiteral("Zelbar PlayList File"),
+                     QStringLiteral("Music Album List"), QString(), Command);
+    EXPECT_EQ(defaultOf(QStringLiteral("Zelbar PlayList File\\DefaultIcon")), QStringLiteral("<none>"));
+    RegisterFileType(QStringLiteral("M3U"), QStringLiteral("Zelbar PlayList File"),
+                     QStringLiteral("Music Album List"), QStringLiteral("/opt/Zelbar,1"), Command);
+    RegisterFileType(QStringLiteral("PLS"), QStringLiteral("Zelbar PlayList File"),
+                     QStringLiteral("Music Album List"), QString(), Command);
+    EXPECT_EQ(defaultOf(QStringLiteral("Zelbar PlayList File\\DefaultIcon")), QStringLiteral("/opt/Zelbar,1"));
+}
+
+TEST_F(FileAssociationTest, AnEmptyCommandOrExtensionWritesNothing)
+{
+    RegisterFileType(QStringLiteral("MP3"), QStringLiteral("T"), QStringLiteral("D"), QStringLiteral("I"), QString());
+    RegisterFileType(QStringLiteral("..."), QStringLiteral("T"), QStringLiteral("D"), QStringLiteral("I"), Command);
+    RegisterFileType(QString(), QStringLiteral("T"), QStringLiteral("D"), QStringLiteral("I"), Command);
+    EXPECT_TRUE(snapshot().empty());
+}
+
+TEST_F(FileAssociationTest, RegisteringTwiceLeavesTheSameFilesAsOnce)
+{
+    const auto registerAll = [] {
+        const QString player = QStringLiteral("/opt/zel bar/Zelbar");
+        for (const char *ext : {"MP1", "MP2", "MP3"})
+            RegisterFileType(QString::fromLatin1(ext), QStringLiteral("Zelbar Sound File"),
+                             QStringLiteral("MPEG Sound File"), player, Command);
+        for (const char *ext : {"M3U", "PLS"})
+            RegisterFileType(QString::fromLatin1(ext), QStringLiteral("Zelbar PlayList File"),
+                             QStringLiteral("Music Album List"), player + QStringLiteral(",1"), Command);
+        RegisterFileType(QStringLiteral("MSK"), QStringLiteral("Zelbar Mask"), QStringLiteral("Zelbar Mask File"),
+                         QStringLiteral("/opt/zel bar/ZelbarDrapel"),
+                         QStringLiteral("\"/opt/zel bar/ZelbarDrapel\" \"%1\""));
+    };
+    registerAll();
+    const auto once = snapshot();
+    registerAll();
+    EXPECT_EQ(snapshot(), once);
+
+    // One desktop entry per program, listing every type registered for it.
+    const QString player = QString::fromUtf8(readAll(path(QStringLiteral("data/applications/zelbar.desktop"))));
+    EXPECT_TRUE(player.contains(QStringLiteral("\nExec=\"/opt/zel bar/Zelbar\" %f\n"))) << player.toStdString();
+    EXPECT_TRUE(player.contains(QStringLiteral("\nMimeType=audio/mpeg;audio/mp2;audio/x-mpegurl;audio/x-scpls;\n")))
+        << player.toStdString();
+    EXPECT_EQ(mimeappsDefault(QStringLiteral("audio/x-scpls")), QStringLiteral("zelbar.desktop;"));
+    EXPECT_EQ(mimeappsDefault(QStringLiteral("application/x-zelbar-mask")), QStringLiteral("zelbardrapel.desktop;"));
+    const QString package = QString::fromUtf8(readAll(path(QStringLiteral("data/mime/packages/zelbar-msk.xml"))));
+    EXPECT_TRUE(package.contains(QStringLiteral("<mime-type type=\"application/x-zelbar-mask\">")));
+    EXPECT_TRUE(package.contains(QStringLiteral("<glob pattern=\"*.msk\"/>")));
+    EXPECT_TRUE(package.contains(QStringLiteral("<comment>Zelbar Mask File</comment>")));
+    if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
+        const QString globs = QString::fromUtf8(readAll(path(QStringLiteral("data/mime/globs2"))));
+        EXPECT_TRUE(globs.contains(QStringLiteral("application/x-zelbar-mask:*.msk")));
+        EXPECT_TRUE(globs.contains(QStringLiteral("audio/mpeg:*.mp1")));
+    }
+}
+
+TEST_F(FileAssociationTest, TheDesktopToolsFindTheDefaultApplication)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
+        GTEST_SKIP() << "xdg-mime is not installed";
+    RegisterFileType(QStringLiteral("MSK"), QStringLiteral("Zelbar Mask"), QStringLiteral("Zelbar Mask File"),
+                     QString(), QStringLiteral("\"/opt/ZelbarDrapel\" \"%1\""));
+    RegisterFileType(QStringLiteral("MP3"), QStringLiteral("Zelbar Sound File"), QStringLiteral("MPEG Sound File"),
+                     QString(), Command);
+    const auto query = [](const QString &mime) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+        env.remove(QStringLiteral("DESKTOP_SESSION"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime});
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    EXPECT_EQ(query(QStringLiteral("application/x-zelbar-mask")), QStringLiteral("zelbardrapel.desktop"));
+    EXPECT_EQ(query(QStringLiteral("audio/mpeg")), QStringLiteral("zelbar.desktop"));
+}
+
+TEST_F(FileAssociationTest, OtherLinesOfTheDefaultsListStay)
+{
+    const QString list = path(QStringLiteral("config/mimeapps.list"));
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Default Applications]\ntext/plain=editor.desktop;\naudio/mpeg=other.desktop;\n\n"
+            "[Added Associations]\naudio/mpeg=other.desktop;\n");
+    f.close();
+    RegisterFileType(QStringLiteral("MP3"), QStringLiteral("Zelbar Sound File"), QStringLiteral("MPEG Sound File"),
+                     QString(), Command);
+    EXPECT_EQ(QString::fromUtf8(readAll(list)),
+              QStringLiteral("[Default Applications]\ntext/plain=editor.desktop;\naudio/mpeg=zelbar.desktop;\n\n"
+                             "[Added Associations]\naudio/mpeg=zelbar.desktop;other.desktop;\n"));
+}
+
+TEST(FileAssociationExecTest, CommandWordsAreQuotedForTheExecLine)
+{
+    const struct {
+        const char *command;
+        const char *exec;
+    } cases[] = {
+        {"\"/usr/bin/Zelbar\" \"%1\"", "/usr/bin/Zelbar %f"},
+        {"\"/home/a b/Zelbar\" \"%1\"", "\"/home/a b/Zelbar\" %f"},
+        {"\"/x/$HOME`id`/Zel\\bar\" \"%1\"", "\"/x/\\$HOME\\`id\\`/Zel\\\\bar\" %f"},
+        {"\"/x/100%/Zelbar\" \"%1\"", "/x/100%%/Zelbar %f"},
+        {"\"/x/a;rm -rf/Zelbar\" %1", "\"/x/a;rm -rf/Zelbar\" %f"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(association::DesktopExec(QString::fromUtf8(c.command)), QString::fromUtf8(c.exec)) << c.command;
+    EXPECT_EQ(association::DesktopFileName(QStringLiteral("\"/a b/ZelbarDrapel\" \"%1\"")),
+              QStringLiteral("zelbardrapel.desktop"));
+}
+
+TEST_F(FileAssociationTest, AReadOnlyDataFolderIsReportedAfterTheStoreWasWritten)
+{
+    const QString mine = fsfixtures::nobodysFolder(m_dir);
+    if (mine.isEmpty())
+        GTEST_SKIP() << "needs root to hand a folder to nobody";
+    for (const char *folder : {"home", "data", "config"})
+        QDir(mine).mkpath(QString::fromLatin1(folder));
+    for (const char *folder : {"", "/home", "/data", "/config"})
+        ASSERT_EQ(::chown(QFile::encodeName(mine + QString::fromLatin1(folder)).constData(), fsfixtures::NobodyId,
+                          fsfixtures::NobodyId), 0);
+    ::chmod(QFile::encodeName(mine + QStringLiteral("/data")).constData(), 0555);
+    const auto result = fsfixtures::runAsNobody([&] {
+        qputenv("ZELBAR_HOME", (mine + QStringLiteral("/home")).toUtf8());
+        qputenv("XDG_DATA_HOME", (mine + QStringLiteral("/data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", (mine + QStringLiteral("/config")).toUtf8());
+        QByteArray out;
+        try {
+            RegisterFileType(QStringLiteral("MSK"), QStringLiteral("Zelbar Mask"), QStringLiteral("Zelbar Mask File"),
+                             QString(), QStringLiteral("\"/opt/ZelbarDrapel\" \"%1\""));
+            out = "no error";
+        } catch (const ClassLibError &e) {
+            out = e.message().toUtf8();
+        }
+        Registry registry;
+        registry.Root = RootKey::ClassesRoot;
+        registry.OpenKey(QStringLiteral("\\.MSK"), false);
+        return out + '|' + registry.ReadString(QString()).toUtf8();
+    });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->startsWith("Unable to write to " + (mine + QStringLiteral("/data/")).toUtf8())) << result->toStdString();
+    EXPECT_TRUE(result->endsWith("|Zelbar Mask")) << result->toStdString();
+}
+
+} // namespace

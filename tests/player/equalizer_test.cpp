@@ -1,0 +1,258 @@
+// The equalizer window: what reaches the engine's equalizer, the presets in the
+// folder "Equalizer" beside the program, and the pitch bar.
+#include "PlaylistWindowFixture.h"
+
+#include "platform/ClassLibError.h"
+#include "platform/ProgramFolder.h"
+#include "widgets/InputDlg.h"
+#include "widgets/TovikButton.h"
+
+#include <QDir>
+#include <QTest>
+#include <optional>
+
+namespace {
+
+using namespace zelbar;
+using Table = std::array<std::int8_t, 64>;
+
+class Equalizer : public plwintest::PlaylistWindow {
+protected:
+    // Every table sent, nothing for "equalizer off".
+    std::vector<std::optional<Table>> sent;
+    QString folder;
+
+    void SetUp() override
+    {
+        PlaylistWindow::SetUp();
+        folder = programFile(QStringLiteral("Equalizer"));
+        QDir(folder).removeRecursively();
+        Form11->SetCodecEqualizer = nullptr;
+        Form11->EnableCheckBox->setChecked(false);
+        for (int k = 0; k < 12; ++k) {
+            Form11->LSlider[k]->setValue(0);
+            Form11->RSlider[k]->setValue(0);
+        }
+        Form11->SetCodecEqualizer = [this](const Table *table) {
+            sent.push_back(table ? std::optional<Table>(*table) : std::nullopt);
+        };
+    }
+    void TearDown() override
+    {
+        Form11->SetCodecEqualizer = nullptr;
+        QDir(folder).removeRecursively();
+        PlaylistWindow::TearDown();
+    }
+
+    void enable()
+    {
+        Form11->EnableCheckBox->setChecked(true);
+        sent.clear();
+    }
+
+    QStringList listed() const
+    {
+        QStringList names;
+        for (int i = 0; i < Form11->EQList->count(); ++i)
+            names << Form11->EQList->itemText(i);
+        return names;
+    }
+
+    void writePreset(const QString &name, int value)
+    {
+        QFile f(folder + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 24; ++i)
+            f.write(QByteArray::number(value) + "\r\n");
+    }
+};
+
+TEST_F(Equalizer, ResetSendsSixtyFourZeroLevels)
+{
+    for (int k = 0; k < 12; ++k) {
+        Form11->LSlider[k]->setValue(10 + k);
+        Form11->RSlider[k]->setValue(-10 - k);
+    }
+    enable();
+    QTest::mouseClick(Form11->ResetBtn, Qt::LeftButton);
+    ASSERT_FALSE(sent.empty());
+    ASSERT_TRUE(sent.back().has_value());
+    EXPECT_EQ(*sent.back(), Table{});
+    for (int k = 0; k < 12; ++k) {
+        EXPECT_EQ(Form11->LSlider[k]->Value(), 0);
+        EXPECT_EQ(Form11->RSlider[k]->Value(), 0);
+    }
+    // One table for each of the 24 sliders that changed, and one at the end of each of
+    // the two steps (Reset, then Right = Left).
+    EXPECT_EQ(sent.size(), 24u + 1u);
+}
+
+TEST_F(Equalizer, ASliderDrivesTheBandsOfItsNumberNotOfItsPlace)
+{
+    Form11->RSlider[0]->setValue(-7);
+    enable();
+    Form11->LSlider[6]->setValue(40); // LSlider7
+    ASSERT_EQ(sent.size(), 1u);
+    const Table &t = *sent.back();
+    for (int band = 0; band < 64; ++band) {
+        SCOPED_TRACE(band);
+        const int expected = band >= 6 && band <= 9 ? 40 : band == 32 ? -7 : 0;
+        EXPECT_EQ(t[band], expected);
+    }
+
+    // The slider third from the left on screen is slider 6: band 5 (and 37 above).
+    std::vector<TSlider *> lower(Form11->LSlider.begin(), Form11->LSlider.end());
+    std::sort(lower.begin(), lower.end(), [](TSlider *a, TSlider *b) { return a->x() < b->x(); });
+    EXPECT_EQ(lower[2], Form11->LSlider[5]);
+    std::vector<TSlider *> upper(Form11->RSlider.begin(), Form11->RSlider.end());
+    std::sort(upper.begin(), upper.end(), [](TSlider *a, TSlider *b) { return a->x() < b->x(); });
+    const int screenOrder[12] = {1, 2, 6, 5, 4, 3, 7, 8, 12, 11, 10, 9};
+    for (int place = 0; place < 12; ++place) {
+        EXPECT_EQ(lower[place], Form11->LSlider[screenOrder[place] - 1]);
+        EXPECT_EQ(upper[place], Form11->RSlider[screenOrder[place] - 1]);
+        EXPECT_LT(upper[place]->y(), lower[place]->y());
+    }
+    sent.clear();
+    lower[2]->setValue(-30);
+    EXPECT_EQ((*sent.back())[5], -30);
+    EXPECT_EQ((*sent.back())[4], 0);
+}
+
+TEST_F(Equalizer, UncheckingSwitchesTheEqualizerOffAndKeepsTheSliders)
+{
+    Form11->LSlider[0]->setValue(25);
+    enable();
+    Form11->EnableCheckBox->click();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FALSE(sent.back().has_value());
+    EXPECT_EQ(Form11->LSlider[0]->Value(), 25);
+    // Moving a slider while it is off keeps it off.
+    Form11->LSlider[1]->setValue(5);
+    EXPECT_FALSE(sent.back().has_value());
+    Form11->EnableCheckBox->click();
+    ASSERT_TRUE(sent.back().has_value());
+    EXPECT_EQ((*sent.back())[0], 25);
+    EXPECT_EQ((*sent.back())[1], 5);
+}
+
+TEST_F(Equalizer, RightEqualsLeftCopiesTheLowerRow)
+{
+    enable();
+    QTest::mouseClick(Form11->LeftRight, Qt::LeftButton);
+    EXPECT_EQ(sent.size(), 1u) << "equal rows send the table once";
+    Form11->LSlider[11]->setValue(-80);
+    sent.clear();
+    QTest::mouseClick(Form11->LeftRight, Qt::LeftButton);
+    EXPECT_EQ(Form11->RSlider[11]->Value(), -80);
+    EXPECT_EQ(sent.size(), 2u);
+    EXPECT_EQ((*sent.back())[32 + 27], -80);
+    EXPECT_EQ((*sent.back())[32 + 31], -80);
+}
+
+TEST_F(Equalizer, SavingUnderAnExistingNameReplacesThatPreset)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    writePreset(QStringLiteral("Rock"), 3);
+    writePreset(QStringLiteral("jazz"), 4);
+    Form11->FillEqualizerList();
+    Form11->LSlider[0]->setValue(-12);
+    answers.add(QStringLiteral("Tinputdlg"), QStringLiteral("Rock"));
+    QTest::mouseClick(Form11->SaveBtn, Qt::LeftButton);
+    EXPECT_EQ(answers.asked.back().title, QStringLiteral("Enter equalizer file name."));
+    EXPECT_EQ(listed(), QStringList({"jazz", "Rock"}));
+    QFile f(folder + QStringLiteral("/Rock"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("-12\r\n") + QByteArray("0\r\n").repeated(23));
+
+    // Loading it back sets the sliders and sends the table.
+    Form11->LSlider[0]->setValue(0);
+    enable();
+    Form11->EQList->setCurrentIndex(1);
+    Form11->EQListChange();
+    EXPECT_EQ(Form11->LSlider[0]->Value(), -12);
+    EXPECT_EQ((*sent.back())[0], -12);
+}
+
+TEST_F(Equalizer, NamesThatAreNoFileOfTheFolderSaveNothing)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString outside = programFile(QStringLiteral("escaped"));
+    const QString names[] = {QString(), QStringLiteral("."), QStringLiteral(".."),
+                             QStringLiteral("../escaped"), QStringLiteral("a/b"),
+                             QString(300, QLatin1Char('n'))};
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        answers.add(QStringLiteral("Tinputdlg"), name);
+        EXPECT_NO_THROW(Form11->SaveBtnClick());
+        EXPECT_TRUE(listed().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(outside));
+    }
+    // A cancelled dialog saves nothing either; without the folder nothing is saved.
+    Form11->SaveBtnClick();
+    QDir(folder).removeRecursively();
+    answers.add(QStringLiteral("Tinputdlg"), QStringLiteral("Pop"));
+    EXPECT_NO_THROW(Form11->SaveBtnClick());
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(Equalizer, ASubFolderIsListedAndActsAsAVanishedPreset)
+{
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Sub")));
+    writePreset(QStringLiteral(".hidden"), 1);
+    writePreset(QStringLiteral("Gone"), 50);
+    Form11->FillEqualizerList();
+    EXPECT_EQ(listed(), QStringList({".hidden", "Gone", "Sub"}));
+    QFile::remove(folder + QStringLiteral("/Gone"));
+    enable();
+    for (const char *name : {"Gone", "Sub"}) {
+        SCOPED_TRACE(name);
+        Form11->EQList->setCurrentText(QString::fromLatin1(name));
+        ASSERT_EQ(Form11->EQList->currentText(), QString::fromLatin1(name));
+        Form11->EQListChange();
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(Form11->LSlider[0]->Value(), 0);
+    }
+    EXPECT_EQ(listed(), QStringList({".hidden", "Sub"}));
+}
+
+TEST_F(Equalizer, ADamagedPresetChangesNoSlider)
+{
+    ASSERT_TRUE(QDir().mkpath(folder));
+    Form11->LSlider[3]->setValue(9);
+    const QByteArray damaged[] = {
+        QByteArray("1\r\n").repeated(23),                        // a line short
+        QByteArray("1\r\n").repeated(12) + "x\r\n" + QByteArray("1\r\n").repeated(11),
+        QByteArray("\x00\xff\x01garbage", 10),
+    };
+    for (const QByteArray &bytes : damaged) {
+        QFile f(folder + QStringLiteral("/bad"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        enable();
+        EXPECT_THROW(Form11->LoadEqualizer(f.fileName()), ClassLibError);
+        EXPECT_TRUE(sent.empty());
+        EXPECT_EQ(Form11->LSlider[3]->Value(), 9);
+        EXPECT_EQ(Form11->LSlider[0]->Value(), 0);
+    }
+    // Values out of range: the low byte, then the slider's bounds.
+    writePreset(QStringLiteral("wide"), 200);
+    Form11->LoadEqualizer(folder + QStringLiteral("/wide"));
+    EXPECT_EQ(Form11->LSlider[0]->Value(), -56);
+    writePreset(QStringLiteral("wide"), 100);
+    Form11->LoadEqualizer(folder + QStringLiteral("/wide"));
+    EXPECT_EQ(Form11->RSlider[11]->Value(), 80);
+}
+
+TEST_F(Equalizer, ThePitchLabelShowsThePercentWhileTheBarMoves)
+{
+    const std::pair<int, const char *> cases[] = {{10, "01 %"}, {990, "99 %"}, {2000, "200 %"}, {1000, "100 %"}};
+    for (const auto &[value, text] : cases) {
+        Form11->PitchBar->setValue(value);
+        EXPECT_EQ(Form11->PitchLabel->text(), QString::fromLatin1(text));
+    }
+    Form11->PitchBarStopTracking();
+    EXPECT_EQ(Form11->PitchLabel->text(), QStringLiteral("Pitch"));
+}
+
+} // namespace

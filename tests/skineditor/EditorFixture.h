@@ -1,0 +1,155 @@
+#pragma once
+// The editor's windows in the test process: a fresh program folder and fresh desktop
+// folders (the windows register the mask type when they are made), dialogs answered
+// from queues, and the requests that reached the dialog hook kept for the checks.
+#include "skineditor/EditorEntry.h"
+#include "skineditor/Main.h"
+#include "skineditor/View.h"
+#include "skineditor/Save.h"
+#include "skineditor/Test.h"
+#include "skineditor/About.h"
+#include "platform/Application.h"
+#include "platform/DialogHook.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMap>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace editortest {
+
+inline QApplication &app()
+{
+    static int argc = 1;
+    static char name[] = "skineditor_test";
+    static char *argv[] = {name, nullptr};
+    static QApplication *instance = [] {
+        auto *a = new QApplication(argc, argv);
+        zelbar::installWindowsFonts();
+        return a;
+    }();
+    return *instance;
+}
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+// The "key=value" lines of the file's mask section, in file order.
+inline QStringList maskLines(const QString &path)
+{
+    QStringList result;
+    bool inside = false;
+    for (QString line : QString::fromUtf8(readBytes(path)).split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(QLatin1Char('['))) {
+            inside = line == QStringLiteral("[Zelbar Mask]");
+            continue;
+        }
+        if (inside && !line.isEmpty())
+            result.append(line);
+    }
+    return result;
+}
+
+inline QString valueIn(const QStringList &lines, const QString &key)
+{
+    for (const QString &line : lines)
+        if (line.section(QLatin1Char('='), 0, 0) == key)
+            return line.section(QLatin1Char('='), 1);
+    return QStringLiteral("<missing>");
+}
+
+// A bitmap of the size in one colour, with an optional second colour in a rectangle.
+inline QString makeBitmap(const QString &path, QSize size, QColor fill,
+                          QRect spot = {}, QColor spotColour = Qt::black)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(fill);
+    if (!spot.isNull()) {
+        QPainter p(&image);
+        p.fillRect(spot, spotColour);
+    }
+    EXPECT_TRUE(image.save(path, "BMP")) << path.toStdString();
+    return path;
+}
+
+// A mask file of the given lines below the section line.
+inline QString makeMask(const QString &path, const QStringList &lines)
+{
+    writeBytes(path, (QStringLiteral("[Zelbar Mask]\r\n") + lines.join(QStringLiteral("\r\n")) +
+                      QStringLiteral("\r\n")).toUtf8());
+    return path;
+}
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app();
+        ASSERT_TRUE(m_dir.isValid());
+        QDir(m_dir.path()).mkpath(QStringLiteral("home/Masks"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("data"));
+        QDir(m_dir.path()).mkpath(QStringLiteral("config"));
+        qputenv("ZELBAR_HOME", path(QStringLiteral("home")).toUtf8());
+        qputenv("XDG_DATA_HOME", path(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toUtf8());
+        zelbar::dialogs::setAnswerer([this](const zelbar::dialogs::Request &request)
+                                         -> std::optional<QVariant> {
+            requests.push_back(request);
+            auto &queue = answers[request.kind];
+            if (queue.empty())
+                return request.cancel;
+            QVariant answer = queue.front();
+            queue.pop_front();
+            return answer;
+        });
+        zelbar::drapel::CreateEditorWindows();
+    }
+
+    void TearDown() override
+    {
+        zelbar::drapel::DestroyEditorWindows();
+        zelbar::dialogs::setAnswerer({});
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    void answer(const QString &kind, const QVariant &value) { answers[kind].push_back(value); }
+
+    // The requests of one kind that reached the hook.
+    int requestsOf(const QString &kind) const
+    {
+        int n = 0;
+        for (const auto &r : requests)
+            n += r.kind == kind;
+        return n;
+    }
+
+    std::vector<zelbar::dialogs::Request> requests;
+    QMap<QString, std::deque<QVariant>> answers;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+} // namespace editortest

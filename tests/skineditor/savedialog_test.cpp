@@ -1,0 +1,91 @@
+// The Save Skin dialog, the about box and the command-line rule of the editor's entry.
+#include "EditorFixture.h"
+
+#include "components/HyperLink.h"
+#include "platform/ClassLibError.h"
+#include "platform/ProgramFolder.h"
+#include "widgets/Dialogs.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTabWidget>
+
+using namespace editortest;
+using namespace zelbar;
+using namespace zelbar::drapel;
+
+namespace {
+
+using SaveDialogTest = EditorTest;
+
+TEST_F(SaveDialogTest, SaveWritesTheMaskWithTheAuthorAndCloses)
+{
+    Form1->Save1Click();
+    ASSERT_TRUE(Form4->isVisible());
+    EXPECT_EQ(Form4->Author->text(), QStringLiteral("Dorin Kasvel"));
+    EXPECT_EQ(Form4->Author->maxLength(), 255);
+    Form4->Author->setText(QStringLiteral("Mask Maker"));
+    const QString target = ProgramFolder() + QStringLiteral("Masks/ZelbarMask.msk");
+    answer(QStringLiteral("TSaveDialog"), target);
+    Form4->SaveBtnClick();
+    EXPECT_FALSE(Form4->isVisible());
+    EXPECT_EQ(valueIn(maskLines(target), QStringLiteral("Author")), QStringLiteral("Mask Maker"));
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().kind, QStringLiteral("TSaveDialog"));
+    EXPECT_EQ(requests.back().text, QStringLiteral("ZelbarMask.msk"));
+}
+
+TEST_F(SaveDialogTest, CancelledOrFailedSavesLeaveTheDialogOpen)
+{
+    Form1->Save1Click();
+    Form4->Author->setText(QStringLiteral("Kept"));
+    Form4->SaveBtnClick(); // the save dialog is cancelled
+    EXPECT_TRUE(Form4->isVisible());
+    EXPECT_EQ(Form4->Author->text(), QStringLiteral("Kept"));
+
+    const QString nowhere = path(QStringLiteral("missing/m.msk"));
+    answer(QStringLiteral("TSaveDialog"), nowhere);
+    EXPECT_THROW(Form4->SaveBtnClick(), ClassLibError);
+    EXPECT_TRUE(Form4->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
+
+    Form4->CancelBtnClick();
+    EXPECT_FALSE(Form4->isVisible());
+}
+
+TEST_F(SaveDialogTest, TheAboutBoxOpensOnItsFirstPage)
+{
+    Form1->About1Click();
+    EXPECT_TRUE(Form3->isVisible());
+    EXPECT_EQ(Form3->PageControl1->count(), 2);
+    EXPECT_EQ(Form3->PageControl1->tabText(0), QStringLiteral("Zelbar Drapel"));
+    EXPECT_EQ(Form3->PageControl1->tabText(1), QStringLiteral("Thank's"));
+    Form3->PageControl1->setCurrentIndex(1);
+    EXPECT_EQ(Form3->HyperLink1->LinkType(), ltEmail);
+    EXPECT_TRUE(Form3->HyperLink1->LinkText().startsWith(QStringLiteral("mailto:")));
+    Form3->ExitClick();
+    EXPECT_FALSE(Form3->isVisible());
+    Form1->About1Click();
+    EXPECT_EQ(Form3->PageControl1->currentIndex(), 0);
+}
+
+TEST(CommandLineMaskTest, TheArgumentsAreJoinedAndTheEndingDecides)
+{
+    const struct {
+        QStringList args;
+        const char *mask;
+    } cases[] = {
+        {{QStringLiteral("/masks/My"), QStringLiteral("Skin.msk")}, "/masks/My Skin.msk"},
+        {{QStringLiteral("/masks/a.msk")}, "/masks/a.msk"},
+        {{QStringLiteral("/masks/A.MSK")}, "/masks/A.MSK"},
+        {{QStringLiteral("/masks/a.MSK.BAK")}, ""},
+        {{QStringLiteral("/masks/a.msk"), QStringLiteral("/masks/b.msk")}, "/masks/a.msk /masks/b.msk"},
+        {{QStringLiteral("msk")}, "msk"},
+        {{QStringLiteral("ms")}, ""},
+        {{}, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CommandLineMask(c.args), QString::fromLatin1(c.mask)) << c.args.join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace

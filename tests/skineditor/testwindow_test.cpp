@@ -1,0 +1,129 @@
+// LoadMaskForTest: the test window dressed from a saved mask as the player's skinned
+// window would be.
+#include "EditorFixture.h"
+
+#include "components/CoolColorPickBtn.h"
+#include "platform/ClassLibError.h"
+#include "widgets/AnotherGauge.h"
+#include "widgets/FormShaper.h"
+#include "widgets/Gauge.h"
+#include "widgets/SecretPanel.h"
+#include "widgets/Shape.h"
+#include "widgets/Slider.h"
+#include "widgets/TransparentButton.h"
+
+#include <QLabel>
+
+using namespace editortest;
+using namespace zelbar;
+using namespace zelbar::drapel;
+
+namespace {
+
+using TestWindowTest = EditorTest;
+
+TEST_F(TestWindowTest, AMaskIsShownAsThePlayerWouldShowIt)
+{
+    makeBitmap(path(QStringLiteral("back.bmp")), {200, 150}, Qt::darkBlue, QRect(0, 0, 10, 10),
+               QColor(0x00, 0x80, 0x80));
+    makeBitmap(path(QStringLiteral("play.bmp")), {64, 16}, Qt::red);
+    const QString mask = makeMask(path(QStringLiteral("t.msk")), {
+        QStringLiteral("BackImage=back.bmp"), QStringLiteral("BackColor=8421376"), // $808000
+        QStringLiteral("VUKind=Grad Vertical"), QStringLiteral("VUColor=255"),
+        QStringLiteral("SliderKind=horizontal"), QStringLiteral("SliderColor=4"),
+        QStringLiteral("TitleColor=9"), QStringLiteral("TimeFont=20"),
+        QStringLiteral("PlayBtn=play.bmp"), QStringLiteral("Volume-L=30"), QStringLiteral("Volume-T=50"),
+        QStringLiteral("Balance-L=100"), QStringLiteral("Balance-T=60"),
+        QStringLiteral("VU-Meter R-W=80"), QStringLiteral("VU-Meter R-H=10"), QStringLiteral("VU-Meter R-T=100"),
+        QStringLiteral("VU-Meter R-L=20"), QStringLiteral("VU-Meter L-W=80"), QStringLiteral("VU-Meter L-H=10"),
+        QStringLiteral("VU-Meter L-T=115"), QStringLiteral("VU-Meter L-L=20"),
+        QStringLiteral("Play Buttom-W=18"), QStringLiteral("Play Buttom-H=18"),
+        QStringLiteral("Play Buttom-T=120"), QStringLiteral("Play Buttom-L=150"),
+        QStringLiteral("BestColor1=65280"), QStringLiteral("BestColor2=16711935"),
+        QStringLiteral("Author=Tess")});
+    LoadMaskForTest(Form5, mask);
+
+    EXPECT_TRUE(Form5->isVisible());
+    EXPECT_EQ(Form5->size(), QSize(200, 150));
+    EXPECT_EQ(Form5->FormShaper1->MaskColor(), 0x808000);
+    EXPECT_EQ(Form5->FormShaper1->MaskedPicture().Picture().size(), QSize(200, 150));
+    // The block gauges stand at the level meters' places, showing 100 of 180.
+    EXPECT_FALSE(Form5->GVU_R->isHidden());
+    EXPECT_FALSE(Form5->GVU_L->isHidden());
+    EXPECT_FALSE(Form5->VU_R->isHidden());
+    EXPECT_EQ(Form5->GVU_R->geometry(), QRect(20, 100, 80, 10));
+    EXPECT_EQ(Form5->GVU_L->geometry(), QRect(20, 115, 80, 10));
+    EXPECT_EQ(Form5->GVU_R->Value(), 100);
+    EXPECT_EQ(Form5->GVU_R->MaxValue(), 180);
+    EXPECT_EQ(Form5->GVU_R->Color(), 255);
+    EXPECT_EQ(Form5->VU_L->Color(), 255);
+    // The knob at "Volume-L", its bar and label starting at the knob's left.
+    EXPECT_EQ(Form5->VShape->pos(), QPoint(30, 50));
+    EXPECT_EQ(Form5->VBar->pos(), QPoint(30, 50 + 10 + 1));
+    EXPECT_EQ(Form5->Volume->pos(), QPoint(30, 50 + 10 + 3 + 1));
+    EXPECT_EQ(Form5->BShape->pos(), QPoint(100, 60));
+    EXPECT_EQ(Form5->BBar->pos(), QPoint(100, 71));
+    EXPECT_EQ(Form5->Balance->x(), 100);
+    // Only "Horizontal" exactly is horizontal.
+    EXPECT_EQ(Form5->Slider->Orientation(), soVertical);
+    EXPECT_EQ(Form5->Slider->Color(), 4);
+    EXPECT_EQ(Form5->Title->Color(), 9);
+    EXPECT_EQ(Form5->PlayTime->font().pixelSize(), 27); // 20 points
+    EXPECT_EQ(Form5->PlayBtn->geometry(), QRect(150, 120, 18, 18));
+    EXPECT_EQ(Form5->PlayBtn->Glyph().size(), QSize(64, 16));
+    // Objects without keys shrink to nothing.
+    EXPECT_EQ(Form5->About->size(), QSize(0, 0));
+    // The best colours.
+    EXPECT_EQ(Form5->VU_R->ForeColor(), 65280);
+    EXPECT_EQ(Form5->GVU_L->ForeColor(), 65280);
+    EXPECT_EQ(Form5->Title->FontColor(), 65280);
+    EXPECT_EQ(Form5->VShape->BrushColor(), 65280);
+    EXPECT_EQ(Form5->VBar->BrushColor(), 16711935);
+    EXPECT_EQ(Form5->PlayList->FontColor(), 16711935);
+    EXPECT_EQ(Form5->Title->Lines(), (QStringList{QStringLiteral("ZelbarDrapel Test"), QStringLiteral("Author: Tess")}));
+
+    // A second test keeps what the next mask does not set, and adds its author line.
+    const QString plain = makeMask(path(QStringLiteral("plain.msk")),
+                                   {QStringLiteral("BackImage=back.bmp"), QStringLiteral("VUKind=Needle")});
+    LoadMaskForTest(Form5, plain);
+    EXPECT_EQ(Form5->Title->Lines(), (QStringList{QStringLiteral("ZelbarDrapel Test"), QStringLiteral("Author: Tess"),
+                                                  QStringLiteral("Author: Dorin Kasvel")}));
+    EXPECT_TRUE(Form5->GVU_R->isHidden());
+    EXPECT_EQ(Form5->VU_R->Kind(), gkNeedle);
+    EXPECT_EQ(Form5->VU_L->Kind(), gkNeedle);
+    EXPECT_EQ(Form5->VU_R->Progress(), 0);
+    EXPECT_EQ(Form5->PlayBtn->Glyph().size(), QSize(64, 16));
+
+    Form5->ExitBtnClick();
+    EXPECT_FALSE(Form5->isVisible());
+}
+
+TEST_F(TestWindowTest, AMovedAwayBackPictureShowsNothingAndNoMessage)
+{
+    makeBitmap(path(QStringLiteral("back.bmp")), {90, 60}, Qt::blue);
+    const QString mask = makeMask(path(QStringLiteral("m.msk")),
+                                  {QStringLiteral("BackImage=back.bmp"), QStringLiteral("Author=A")});
+    LoadMaskForTest(Form5, mask);
+    ASSERT_TRUE(Form5->isVisible());
+    QFile::remove(path(QStringLiteral("back.bmp")));
+    LoadMaskForTest(Form5, mask);
+    EXPECT_FALSE(Form5->isVisible());
+    EXPECT_EQ(Form5->Title->Lines().size(), 2);
+    LoadMaskForTest(Form5, path(QStringLiteral("none.msk")));
+    EXPECT_FALSE(Form5->isVisible());
+    EXPECT_TRUE(requests.empty() || requestsOf(QStringLiteral("ErrorBox")) == 0);
+}
+
+TEST_F(TestWindowTest, ABadPictureStopsTheTestWithTheWindowHidden)
+{
+    makeBitmap(path(QStringLiteral("back.bmp")), {90, 60}, Qt::blue);
+    writeBytes(path(QStringLiteral("glyph.bmp")), QByteArray(300, 'x'));
+    const QString mask = makeMask(path(QStringLiteral("m.msk")),
+                                  {QStringLiteral("BackImage=back.bmp"), QStringLiteral("StopBtn=glyph.bmp"),
+                                   QStringLiteral("TitleFont=2000000000"), QStringLiteral("Author=Bad")});
+    EXPECT_THROW(LoadMaskForTest(Form5, mask), ClassLibError);
+    EXPECT_FALSE(Form5->isVisible());
+    EXPECT_EQ(Form5->Title->Lines().size(), 1);
+}
+
+} // namespace
