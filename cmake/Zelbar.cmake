@@ -34,7 +34,9 @@ function(zelbar_tests)
     set(target ${folder}_${base})
     add_executable(${target} ${test_source})
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
-    target_compile_options(${target} PRIVATE ${ZELBAR_WARNINGS})
+    # Test code is compiled for a quick build: light optimisation and line tables
+    # only (enough for the sanitizers' and debuggers' stack traces).
+    target_compile_options(${target} PRIVATE ${ZELBAR_WARNINGS} -O1 -g1)
     target_link_libraries(${target} PRIVATE ${ARG_LIBS} zelbar_test_support GTest::gtest GTest::gtest_main GTest::gmock Qt6::Test)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_compile_definitions(${target} PRIVATE

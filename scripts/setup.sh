@@ -16,7 +16,7 @@ packages=(
   openbox xdotool x11-utils
   xdg-utils shared-mime-info
   mediainfo
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -312,8 +312,9 @@ TEST_F(MaskLoad, DamagedPicturesStopTheLoadWithThePictureError)
             EXPECT_FALSE(Form10->isVisible());
             EXPECT_EQ(Form10->PBAR->Position(), 0);
             EXPECT_TRUE(skin->isVisible());
-            if (asBack)
+            if (asBack) {
                 EXPECT_EQ(skin->size(), size);
+            }
         }
     }
     skin->hide();
