@@ -22,15 +22,16 @@ namespace {
 
 const QRgb Backdrop = qRgb(255, 0, 255);
 
-// The pointer and the screen of a server of this program's own, made once.
+// The pointer and the screen of a server of this program's own, made once and kept
+// for the whole program (a namespace-level pointer, so the leak checker sees it held).
+testsupport::PrivateDisplay *ownDisplay = nullptr;
+
 void privateDisplay()
 {
-    static testsupport::PrivateDisplay *display = [] {
-        auto *d = new testsupport::PrivateDisplay;
-        d->start();
-        return d;
-    }();
-    (void)display;
+    if (!ownDisplay) {
+        ownDisplay = new testsupport::PrivateDisplay;
+        ownDisplay->start();
+    }
 }
 
 QApplication *application()

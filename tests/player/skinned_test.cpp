@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <functional>
+
 using namespace zelbar;
 
 namespace {
@@ -156,7 +158,12 @@ TEST_F(Skinned, PlayPauseAndStopActOnlyWhileTheBarShowsThatButton)
     Form1->NextBtnClick();
     ASSERT_EVENTUALLY_EQ(Form1->InfoBtn->toolTip(), QStringLiteral("Length: [02:00]"), 5000);
     TXaudioPlayer *engine = Form1->engine();
-    const auto saved = engine->OnNotifyPlayerState;
+    // The player's own handler comes back however the test ends.
+    struct Restore {
+        TXaudioPlayer *engine;
+        decltype(TXaudioPlayer::OnNotifyPlayerState) saved;
+        ~Restore() { engine->OnNotifyPlayerState = saved; }
+    } restore{engine, engine->OnNotifyPlayerState};
     QList<int> states;
     engine->OnNotifyPlayerState = [&](TXaudioPlayer *, int state) { states << state; };
     auto reach = [&](int state) {
@@ -167,12 +174,12 @@ TEST_F(Skinned, PlayPauseAndStopActOnlyWhileTheBarShowsThatButton)
     // whether the command went out; Pause shares their guard.
     struct Case {
         const char *button;
-        void (TForm8::*click)();
-        QToolButton *TForm1::*shown; // the bar's button of the same name
-        int to;                      // the engine's state once the command went out
+        std::function<void()> click;
+        QToolButton *shown; // the bar's button of the same name
+        int to;             // the engine's state once the command went out
     } cases[] = {
-        {"Play", &TForm8::PlayBtnClick, &TForm1::PlayBtn, TXaudioPlayer::StatePlaying},
-        {"Stop", &TForm8::StopBtnClick, &TForm1::StopBtn, TXaudioPlayer::StateStopped},
+        {"Play", [this] { skin->PlayBtnClick(); }, Form1->PlayBtn, TXaudioPlayer::StatePlaying},
+        {"Stop", [this] { skin->StopBtnClick(); }, Form1->StopBtn, TXaudioPlayer::StateStopped},
     };
     for (const Case &c : cases) {
         for (bool visible : {false, true}) {
@@ -181,8 +188,8 @@ TEST_F(Skinned, PlayPauseAndStopActOnlyWhileTheBarShowsThatButton)
             engine->Pause();
             reach(TXaudioPlayer::StatePaused);
             states.clear();
-            (Form1->*c.shown)->setVisible(visible);
-            (skin->*c.click)();
+            c.shown->setVisible(visible);
+            c.click();
             if (visible) {
                 ASSERT_EVENTUALLY(states.contains(c.to), 5000);
             } else {
@@ -193,7 +200,6 @@ TEST_F(Skinned, PlayPauseAndStopActOnlyWhileTheBarShowsThatButton)
             ASSERT_EVENTUALLY(states.isEmpty() || states.last() == TXaudioPlayer::StateStopped, 5000);
         }
     }
-    engine->OnNotifyPlayerState = saved;
 }
 
 TEST_F(Skinned, KeysActAsOnTheBarWithTheWindowsOwnTransportAndPlaylistKeys)
