@@ -149,8 +149,18 @@ void DrawGradient(TCanvas &canvas, TColor fromColor, TColor toColor, bool drawOn
         FillGradient(canvas, fromColor, toColor, palette, width, height, style, steps);
         return;
     }
-    if (width <= 0 || height <= 0)
+    const QImage image = GradientImage(fromColor, toColor, palette, width, height, style, steps);
+    if (image.isNull())
         return;
+    SelectCanvasPalette(canvas, palette);
+    DrawGradientImage(canvas, image);
+}
+
+QImage GradientImage(TColor fromColor, TColor toColor, const TGradientPalette *palette,
+                     int width, int height, TFountainStyle style, int steps)
+{
+    if (width <= 0 || height <= 0)
+        return {};
     QImage image(width, height, QImage::Format_RGB32);
     {
         QPainter imagePainter(&image);
@@ -158,7 +168,11 @@ void DrawGradient(TCanvas &canvas, TColor fromColor, TColor toColor, bool drawOn
         SelectCanvasPalette(imageCanvas, palette);
         FillGradient(imageCanvas, fromColor, toColor, palette, width, height, style, steps);
     }
-    SelectCanvasPalette(canvas, palette);
+    return image;
+}
+
+void DrawGradientImage(TCanvas &canvas, const QImage &image)
+{
     canvas.painter.save();
     canvas.painter.setCompositionMode(QPainter::CompositionMode_Source);
     canvas.painter.drawImage(0, 0, image);

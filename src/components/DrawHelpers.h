@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QFont>
+#include <QImage>
 #include <QPainter>
 #include <memory>
 #include <optional>
@@ -88,6 +89,15 @@ void FillGradient(TCanvas &canvas, TColor fromColor, TColor toColor,
 // Selects a palette into the canvas and returns the one selected before; with no
 // palette it does nothing and returns none.
 const TGradientPalette *SelectCanvasPalette(TCanvas &canvas, const TGradientPalette *palette);
+
+// The off-screen bitmap of a gradient: an opaque image of width x height (none when
+// either is not positive) with the gradient painted into it, the palette, when given,
+// selected into its canvas.
+QImage GradientImage(TColor fromColor, TColor toColor, const TGradientPalette *palette,
+                     int width, int height, TFountainStyle style, int steps);
+
+// Copies an off-screen gradient image onto the canvas at (0, 0), every pixel replaced.
+void DrawGradientImage(TCanvas &canvas, const QImage &image);
 
 // Paints the gradient straight onto the canvas (drawOnScreen) or into an off-screen
 // image of width x height that is then copied onto the canvas at (0, 0), so that the

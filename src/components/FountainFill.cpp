@@ -23,6 +23,7 @@ void TFountainFill::changed(bool dropPalette)
 {
     if (dropPalette)
         FreePalette();
+    m_gradient = QImage();
     repaint();
 }
 
@@ -67,14 +68,51 @@ void TFountainFill::SetUsePalette(bool value)
     changed(true);
 }
 
-void TFountainFill::paintEvent(QPaintEvent *)
+TFountainFill::GradientKey TFountainFill::gradientKey() const
+{
+    GradientKey key;
+    key.size = size();
+    key.devicePixelRatio = devicePixelRatioF();
+    key.style = m_style;
+    key.steps = m_steps;
+    key.fromColor = m_fromColor;
+    key.toColor = m_toColor;
+    key.fromRGB = ColorToRGB(m_fromColor);
+    key.toRGB = ColorToRGB(m_toColor);
+    key.usePalette = m_usePalette;
+    return key;
+}
+
+void TFountainFill::paintEvent(QPaintEvent *event)
 {
     if (m_usePalette && !m_palette)
         m_palette = CreateGradientPalette(m_fromColor, m_toColor, m_steps);
+    const TGradientPalette *palette = m_usePalette ? m_palette.get() : nullptr;
     QPainter painter(this);
     TCanvas canvas(painter);
-    DrawGradient(canvas, m_fromColor, m_toColor, m_drawOnScreen,
-                 m_usePalette ? m_palette.get() : nullptr, width(), height(), m_style, m_steps);
+    if (m_drawOnScreen) {
+        DrawGradient(canvas, m_fromColor, m_toColor, true, palette, width(), height(), m_style,
+                     m_steps);
+        return;
+    }
+    const GradientKey key = gradientKey();
+    if (m_gradient.isNull() || key != m_gradientKey) {
+        m_gradient = GradientImage(m_fromColor, m_toColor, palette, width(), height(), m_style,
+                                   m_steps);
+        m_gradientKey = key;
+    }
+    if (m_gradient.isNull())
+        return;
+    SelectCanvasPalette(canvas, palette);
+    if (key.devicePixelRatio != 1.0) {
+        // Scaled to the device: the whole image, as the unscaled bitmap is drawn, so
+        // that every device pixel samples the same image pixel.
+        DrawGradientImage(canvas, m_gradient);
+        return;
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect &area : event->region())
+        painter.drawImage(area.topLeft(), m_gradient, area);
 }
 
 void TFountainFill::contextMenuEvent(QContextMenuEvent *event)

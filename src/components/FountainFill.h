@@ -9,10 +9,19 @@
 // when the value changes; Style repaints and keeps the palette (the band colours do
 // not depend on it); DrawOnScreen only takes effect at the next paint. The control is
 // opaque: it paints every pixel of its rectangle and nothing is erased first.
+//
+// Off screen, the gradient is drawn once into an image and kept for as long as the
+// size, the style, the step count, the colours (system colours as they currently
+// resolve) and the device pixel ratio stay the same; every writer's change drops it.
+// A paint then copies only the area it has to from that image: the bar repaints parts
+// of its background many times a second while a song plays. The image keeps the
+// 32-bit format of the off-screen bitmap (a pixmap could take a screen's lower depth),
+// so that the pixels stay those of a gradient drawn afresh.
 #include "components/DrawHelpers.h"
 #include "components/MouseControl.h"
 #include "widgets/ControlEvents.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -62,6 +71,19 @@ protected:
 private:
     void changed(bool dropPalette);
 
+    // What the pixels of the kept gradient image depend on.
+    struct GradientKey {
+        QSize size;
+        qreal devicePixelRatio = 0;
+        TFountainStyle style = fsHorizontal;
+        int steps = 0;
+        TColor fromColor = 0, toColor = 0;
+        TColor fromRGB = 0, toRGB = 0;
+        bool usePalette = false;
+        bool operator==(const GradientKey &) const = default;
+    };
+    GradientKey gradientKey() const;
+
     bool m_drawOnScreen = false;
     TColor m_fromColor = cl::Aqua;
     int m_steps = 20;
@@ -69,6 +91,8 @@ private:
     TColor m_toColor = cl::Black;
     bool m_usePalette = true;
     TPalettePtr m_palette;
+    QImage m_gradient;
+    GradientKey m_gradientKey;
 };
 
 } // namespace zelbar
