@@ -8,10 +8,13 @@ namespace zelbar {
 TAnotherGauge::TAnotherGauge(QWidget *parent) : QWidget(parent)
 {
     resize(20, 100);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TAnotherGauge::setMinValue(int value)
 {
+    if (value == m_min)
+        return;
     m_min = value;
     if (m_max < m_min)
         m_max = m_min;
@@ -21,6 +24,8 @@ void TAnotherGauge::setMinValue(int value)
 
 void TAnotherGauge::setMaxValue(int value)
 {
+    if (value == m_max)
+        return;
     m_max = value;
     if (m_min > m_max)
         m_min = m_max;
@@ -31,29 +36,32 @@ void TAnotherGauge::setMaxValue(int value)
 void TAnotherGauge::setValue(int value)
 {
     const int clamped = std::clamp(value, m_min, m_max);
-    if (clamped != m_value) {
-        m_value = clamped;
+    if (clamped == m_value)
+        return;
+    const int before = LitBlocks();
+    m_value = clamped;
+    const int after = LitBlocks();
+    if (before == after)
+        return;
+    // Blocks low..high - 1 went on or off: from the top of the highest of them to the
+    // bottom of the lowest.
+    const int low = std::min(before, after), high = std::max(before, after);
+    const int top = height() - (high - 1) * (m_blockHeight + 1) - m_blockHeight;
+    const int bottom = height() - low * (m_blockHeight + 1);
+    update(QRect(0, top, width(), bottom - top));
+}
+
+void TAnotherGauge::setIntValue(int &field, int value)
+{
+    if (field != value) {
+        field = value;
         update();
     }
 }
 
-void TAnotherGauge::setLowValue(int value)
-{
-    m_low = value;
-    update();
-}
-
-void TAnotherGauge::setHighValue(int value)
-{
-    m_high = value;
-    update();
-}
-
-void TAnotherGauge::setBlockHeight(int pixels)
-{
-    m_blockHeight = std::max(1, pixels);
-    update();
-}
+void TAnotherGauge::setLowValue(int value) { setIntValue(m_low, value); }
+void TAnotherGauge::setHighValue(int value) { setIntValue(m_high, value); }
+void TAnotherGauge::setBlockHeight(int pixels) { setIntValue(m_blockHeight, std::max(1, pixels)); }
 
 void TAnotherGauge::setColorValue(TColor &field, TColor color)
 {

@@ -4,6 +4,10 @@
 // HighColor and those between take ForeColor; Color is the background of the empty
 // blocks. Each block is BlockHeight pixels high with a one-pixel gap above it.
 // Value stays within MinValue..MaxValue (clamped, also when the range changes).
+//
+// The gauge paints every pixel of its rectangle, so what lies under it is not painted
+// first. A writer that changes nothing repaints nothing, and a new Value repaints only
+// the blocks that go on or off.
 #include "widgets/ControlEvents.h"
 
 #include <QWidget>
@@ -48,6 +52,7 @@ protected:
 
 private:
     void setColorValue(TColor &field, TColor color);
+    void setIntValue(int &field, int value);
 
     int m_min = 0;
     int m_max = 100;

@@ -9,6 +9,7 @@ namespace zelbar {
 TGauge::TGauge(QWidget *parent) : QWidget(parent)
 {
     resize(100, 100);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TGauge::setKind(TGaugeKind kind)
@@ -21,6 +22,8 @@ void TGauge::setKind(TGaugeKind kind)
 
 void TGauge::setMinValue(int value)
 {
+    if (value == m_min)
+        return;
     m_min = value;
     if (m_max < m_min)
         m_max = m_min;
@@ -30,6 +33,8 @@ void TGauge::setMinValue(int value)
 
 void TGauge::setMaxValue(int value)
 {
+    if (value == m_max)
+        return;
     m_max = value;
     if (m_min > m_max)
         m_min = m_max;
@@ -41,9 +46,40 @@ void TGauge::setProgress(int value)
 {
     const int clamped = std::clamp(value, m_min, m_max);
     if (clamped != m_progress) {
+        const int previous = m_progress;
         m_progress = clamped;
-        update();
+        updateProgress(previous, clamped);
     }
+}
+
+QRect TGauge::innerArea() const
+{
+    return m_border == bsSingle ? rect().adjusted(1, 1, -1, -1) : rect();
+}
+
+int TGauge::filledLength(int progress, int length) const
+{
+    const double fraction = m_max == m_min ? 0.0 : double(progress - m_min) / (m_max - m_min);
+    return qRound(length * fraction);
+}
+
+void TGauge::updateProgress(int from, int to)
+{
+    const bool vertical = m_kind == gkVerticalBar;
+    if (m_showText || (!vertical && m_kind != gkHorizontalBar)) {
+        update();
+        return;
+    }
+    const QRect area = innerArea();
+    const int length = vertical ? area.height() : area.width();
+    const int a = filledLength(from, length), b = filledLength(to, length);
+    const int low = std::min(a, b), high = std::max(a, b);
+    if (low == high)
+        return;
+    if (vertical)
+        update(QRect(area.left(), area.bottom() - high + 1, area.width(), high - low));
+    else
+        update(QRect(area.left() + low, area.top(), high - low, area.height()));
 }
 
 int TGauge::PercentDone() const
@@ -96,11 +132,10 @@ void TGauge::setBorderStyle(TGaugeBorderStyle style)
 void TGauge::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QRect area = rect();
+    const QRect area = innerArea();
     if (m_border == bsSingle) {
         painter.setPen(Qt::black);
-        painter.drawRect(area.adjusted(0, 0, -1, -1));
-        area.adjust(1, 1, -1, -1);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
     const double fraction = m_max == m_min ? 0.0 : double(m_progress - m_min) / (m_max - m_min);
     const QColor fore = toQColor(m_fore);
@@ -111,13 +146,13 @@ void TGauge::paintEvent(QPaintEvent *)
         break;
     case gkHorizontalBar: {
         painter.fillRect(area, back);
-        const int filled = qRound(area.width() * fraction);
+        const int filled = filledLength(m_progress, area.width());
         painter.fillRect(QRect(area.left(), area.top(), filled, area.height()), fore);
         break;
     }
     case gkVerticalBar: {
         painter.fillRect(area, back);
-        const int filled = qRound(area.height() * fraction);
+        const int filled = filledLength(m_progress, area.height());
         painter.fillRect(QRect(area.left(), area.bottom() - filled + 1, area.width(), filled), fore);
         break;
     }

@@ -7,6 +7,11 @@
 // BackColor; Color is the control's own colour behind a pie or a needle. ShowText
 // writes the percentage done over the gauge. BorderStyle draws a one-pixel frame.
 // Vertical bars grow from the bottom, horizontal ones from the left.
+//
+// The gauge paints every pixel of its rectangle, so what lies under it is not painted
+// first. A writer that changes nothing visible repaints nothing; a new Progress of a
+// bar without text repaints only the band between the old and the new end of the bar
+// (a level meter changes ten times a second).
 #include "widgets/ControlEvents.h"
 
 #include <QWidget>
@@ -48,6 +53,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The rectangle inside the border.
+    QRect innerArea() const;
+    // The pixels of a bar of the given length that a progress value fills.
+    int filledLength(int progress, int length) const;
+    // Repaints what a change of Progress from one value to another changes.
+    void updateProgress(int from, int to);
+
     TGaugeKind m_kind = gkHorizontalBar;
     int m_min = 0;
     int m_max = 100;

@@ -150,6 +150,56 @@ TEST_F(FountainFill, PaintsTheBandsOfItsStyle)
     EXPECT_EQ(image.pixel(39, 99), px(cl::Aqua));
 }
 
+// The gradient a fill shows is the one drawn afresh for its current size and colours,
+// for every style: after a resize, after each colour and step change, and for a paint
+// of a part of it alone. The reference is a new fill drawing straight onto the screen,
+// which keeps nothing between paints.
+TEST_F(FountainFill, KeptGradientLooksExactlyLikeAFreshOne)
+{
+    TFountainFill fresh;
+    fresh.SetDrawOnScreen(true);
+    auto reference = [&] {
+        fresh.resize(fill->size());
+        fresh.SetStyle(fill->Style());
+        fresh.SetSteps(fill->Steps());
+        fresh.SetFromColor(fill->FromColor());
+        fresh.SetToColor(fill->ToColor());
+        return fresh.grab().toImage();
+    };
+    struct Change {
+        const char *name;
+        std::function<void()> apply;
+    } changes[] = {
+        {"first paint", [] {}},
+        {"resize", [&] { fill->resize(73, 41); }},
+        {"FromColor", [&] { fill->SetFromColor(cl::Red); }},
+        {"ToColor", [&] { fill->SetToColor(cl::Blue); }},
+        {"Steps", [&] { fill->SetSteps(7); }},
+        {"grown", [&] { fill->resize(120, 90); }},
+    };
+    for (TFountainStyle style : {fsHorizontal, fsVertical, fsCircular}) {
+        fill->resize(50, 50);
+        fill->SetFromColor(cl::Aqua);
+        fill->SetToColor(cl::Black);
+        fill->SetSteps(20);
+        fill->SetStyle(style);
+        for (const Change &c : changes) {
+            c.apply();
+            const QImage expected = reference();
+            // Twice: the first grab may draw the gradient, the second uses what is kept.
+            EXPECT_EQ(fill->grab().toImage(), expected) << style << ' ' << c.name;
+            EXPECT_EQ(fill->grab().toImage(), expected) << style << ' ' << c.name;
+            // A paint of one part only copies that part from the same place.
+            const QRect part(fill->width() / 3, fill->height() / 4, fill->width() / 2,
+                             fill->height() / 2);
+            QImage partial(fill->size(), QImage::Format_RGB32);
+            partial.fill(Qt::magenta);
+            fill->render(&partial, part.topLeft(), QRegion(part));
+            EXPECT_EQ(partial.copy(part), expected.copy(part)) << style << ' ' << c.name;
+        }
+    }
+}
+
 TEST_F(FountainFill, MouseEventsReachTheirHandlers)
 {
     QStringList seen;

@@ -4,6 +4,9 @@
 
 #include "WidgetTestApp.h"
 
+#include <QPaintEvent>
+#include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -84,6 +87,113 @@ TEST(AnotherGauge, BlocksTakeTheirColoursAndLevel)
     EXPECT_EQ(gauge.LitBlocks(), 0);
     const QImage shot = gauge.grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(10, 59)), QColor(Qt::black));
+}
+
+// Collects the areas a widget is asked to paint.
+struct PaintedArea : QObject {
+    explicit PaintedArea(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion region;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+// The bounding rectangle of the pixels that differ between two pictures.
+QRect changedPixels(const QImage &a, const QImage &b)
+{
+    QRect changed;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    return changed;
+}
+
+// A level meter changes ten times a second: a gauge repaints every pixel that a change
+// alters, and without text nothing else; a change that alters no pixel (the same
+// value, the same range, a level that fills the same pixels) repaints nothing.
+TEST(Gauges, AChangeRepaintsExactlyThePixelsItAlters)
+{
+    widgettest::app();
+    QWidget window;
+    window.resize(200, 120);
+    auto *bar = new TGauge(&window); // the bar's VU gauge
+    bar->setGeometry(3, 10, 9, 89);
+    bar->setKind(gkVerticalBar);
+    bar->setShowText(false);
+    bar->setMaxValue(180);
+    auto *wide = new TGauge(&window);
+    wide->setGeometry(20, 10, 100, 12);
+    wide->setKind(gkHorizontalBar);
+    wide->setShowText(false);
+    auto *text = new TGauge(&window);
+    text->setGeometry(20, 30, 60, 20);
+    auto *blocks = new TAnotherGauge(&window); // the skinned window's VU gauge
+    blocks->setGeometry(130, 10, 20, 60);
+    blocks->setMaxValue(180);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+
+    // What a change must repaint: exactly the pixels it alters, nothing (it alters
+    // none), or at least the pixels it alters (the text is redrawn whole).
+    enum Expect { ExactlyAltered, Nothing, AtLeastAltered };
+    struct Case {
+        const char *name;
+        QWidget *gauge;
+        std::function<void()> change;
+        Expect expect;
+    } cases[] = {
+        {"vertical rises", bar, [&] { bar->setProgress(90); }, ExactlyAltered},
+        {"vertical, same pixels", bar, [&] { bar->setProgress(91); }, Nothing},
+        {"vertical falls", bar, [&] { bar->setProgress(30); }, ExactlyAltered},
+        {"vertical, same value", bar, [&] { bar->setProgress(30); }, Nothing},
+        {"vertical, same range", bar, [&] { bar->setMinValue(0); bar->setMaxValue(180); }, Nothing},
+        {"vertical to empty", bar, [&] { bar->setProgress(0); }, ExactlyAltered},
+        {"horizontal rises", wide, [&] { wide->setProgress(50); }, ExactlyAltered},
+        {"horizontal falls", wide, [&] { wide->setProgress(49); }, ExactlyAltered},
+        {"with text", text, [&] { text->setProgress(40); }, AtLeastAltered},
+        {"blocks rise", blocks, [&] { blocks->setValue(90); }, ExactlyAltered},
+        {"blocks, same lit blocks", blocks, [&] { blocks->setValue(95); }, Nothing},
+        {"blocks fall", blocks, [&] { blocks->setValue(12); }, ExactlyAltered},
+        {"blocks, same settings", blocks,
+         [&] {
+             blocks->setLowValue(blocks->LowValue());
+             blocks->setHighValue(blocks->HighValue());
+             blocks->setBlockHeight(blocks->BlockHeight());
+             blocks->setMinValue(0);
+             blocks->setMaxValue(180);
+         },
+         Nothing},
+    };
+    for (const Case &c : cases) {
+        const QImage before = c.gauge->grab().toImage();
+        QRegion painted;
+        {
+            PaintedArea area(c.gauge);
+            c.change();
+            QCoreApplication::processEvents();
+            painted = area.region;
+        }
+        const QRect altered = changedPixels(before, c.gauge->grab().toImage());
+        switch (c.expect) {
+        case ExactlyAltered:
+            EXPECT_FALSE(altered.isEmpty()) << c.name;
+            EXPECT_EQ(painted, QRegion(altered)) << c.name;
+            break;
+        case Nothing:
+            EXPECT_TRUE(altered.isEmpty()) << c.name;
+            EXPECT_TRUE(painted.isEmpty()) << c.name;
+            break;
+        case AtLeastAltered:
+            EXPECT_FALSE(altered.isEmpty()) << c.name;
+            EXPECT_TRUE(painted.contains(altered)) << c.name;
+            break;
+        }
+    }
 }
 
 // Peaks are the absolute peak samples divided by 180; a channel without a reading,
