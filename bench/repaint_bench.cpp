@@ -4,9 +4,10 @@
 // unless a display is set). Run it under xvfb-run to measure the X11 backing store.
 //
 // The time is the CPU time of the whole process (the paint threads included) for 100
-// ticks. The counter "pool_tasks" is the number of tasks the ticks hand to Qt's
-// thread pools (the raster engine splits large fills into such tasks); "bar_paints"
-// the paint events the bar's gradient background received.
+// ticks, and for 100 repaints of the bar's background under two strips. The counter
+// "pool_tasks" is the number of tasks they hand to Qt's thread pools (the raster
+// engine splits large fills into such tasks); "bar_paints" the paint events the bar's
+// gradient background received.
 #include "components/FountainFill.h"
 #include "player/MainBar.h"
 #include "player/PlayerState.h"
@@ -134,6 +135,28 @@ void BM_VuMeterTicksOnTheShownBar(benchmark::State &state)
     state.counters["bar_paints"] = double(windows.barPaints.count - paintsBefore) / runs;
 }
 BENCHMARK(BM_VuMeterTicksOnTheShownBar)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2.0);
+
+// 100 repaints of the bar's background under two tall strips at once, as when two
+// controls over it change together: the gradient copied into an area of two
+// rectangles.
+void BM_BarBackgroundTwoStrips(benchmark::State &state)
+{
+    static Windows windows;
+    zelbar::TFountainFill *fill = zelbar::Form1->FountainFill1;
+    const QRegion strips = QRegion(2, 20, 9, 300) + QRegion(36, 20, 9, 300);
+    const long tasksBefore = poolTasks;
+    const long paintsBefore = windows.barPaints.count;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            fill->update(strips);
+            QCoreApplication::processEvents();
+        }
+    }
+    const double runs = double(state.iterations());
+    state.counters["pool_tasks"] = double(poolTasks - tasksBefore) / runs;
+    state.counters["bar_paints"] = double(windows.barPaints.count - paintsBefore) / runs;
+}
+BENCHMARK(BM_BarBackgroundTwoStrips)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2.0);
 
 } // namespace
 

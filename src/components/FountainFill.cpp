@@ -110,9 +110,14 @@ void TFountainFill::paintEvent(QPaintEvent *event)
         DrawGradientImage(canvas, m_gradient);
         return;
     }
+    // One rectangle of the area at a time, each as the clip: under a clip of several
+    // rectangles Qt's raster engine copies an image span by span, in thread-pool tasks
+    // once it is tall, where under one rectangle it is a plain copy of rows.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect &area : event->region())
+    for (const QRect &area : event->region()) {
+        painter.setClipRect(area);
         painter.drawImage(area.topLeft(), m_gradient, area);
+    }
 }
 
 void TFountainFill::contextMenuEvent(QContextMenuEvent *event)
