@@ -74,10 +74,15 @@ QFont formPixelFont(const QString &face, int pixels, bool bold)
     return font;
 }
 
-QFont formFont(const QString &face, int points, bool bold)
+int pointsToPixels(int points)
 {
     // Windows rounds to the nearest pixel: 8 points are 11 pixels, 6 points 8.
-    return formPixelFont(face, (points * 96 + 36) / 72, bold);
+    return (points * 96 + 36) / 72;
+}
+
+QFont formFont(const QString &face, int points, bool bold)
+{
+    return formPixelFont(face, pointsToPixels(points), bold);
 }
 
 void preferX11Platform()

@@ -29,6 +29,9 @@ public:
 // face is narrower than Arial at the same height and the controls are sized for it.
 void installWindowsFonts();
 QFont formFont(const QString &face, int points, bool bold = false);
+// A font size in points as the window system turns it into pixels at 96 dots per
+// inch, rounded to the nearest pixel: 8 points are 11 pixels.
+int pointsToPixels(int points);
 QFont formPixelFont(const QString &face, int pixels, bool bold = false);
 
 // Prefers the X11 platform when a display is there and the user chose none: docking

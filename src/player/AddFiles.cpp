@@ -32,22 +32,9 @@ namespace {
 
 constexpr int DesignWidth = 499;
 constexpr int DesignHeight = 345;
-constexpr int TitleHeight = 20;
-constexpr int FrameWidth = 3;
-// The first theme colour as it stands before the settings paint their own.
-constexpr TColor ThemeColor1 = 0xC08000;
 constexpr TColor AddCaptionColor = cl::Yellow;
 constexpr TColor AddBusyCaptionColor = cl::Black;
 const int PathRole = Qt::UserRole;
-
-TFountainFill *gradient(QWidget *parent, TColor from, TColor to)
-{
-    auto *fill = new TFountainFill(parent);
-    fill->SetFromColor(from);
-    fill->SetToColor(to);
-    fill->SetSteps(40);
-    return fill;
-}
 
 QString joinFolder(const QString &folder, const QString &name)
 {
@@ -212,9 +199,7 @@ TForm7::TForm7(QWidget *parent)
     resize(DesignWidth, DesignHeight);
     setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
-    FountainFill1 = gradient(this, ThemeColor1, cl::White);
-    FountainFill1->SetStyle(fsVertical);
-    FountainFill1->setGeometry(0, 0, DesignWidth, TitleHeight);
+    FountainFill1 = new TFountainFill(this);
     TitleLabel = new TCoolLabel(FountainFill1);
     TitleLabel->SetCaption(QStringLiteral("Zelbar...   Add file(s) or directory"));
     TitleLabel->SetTransparent(true);
@@ -225,12 +210,9 @@ TForm7::TForm7(QWidget *parent)
     ExitBtn->setCaption(QStringLiteral("X"));
     ExitBtn->setToolTip(QStringLiteral("Close"));
     ExitBtn->setGeometry(DesignWidth - 16, 4, 12, 12);
-    FountainFill2 = gradient(this, ThemeColor1, cl::White);
-    FountainFill2->setGeometry(0, TitleHeight, FrameWidth, DesignHeight - TitleHeight);
-    FountainFill3 = gradient(this, cl::White, ThemeColor1);
-    FountainFill3->setGeometry(DesignWidth - FrameWidth, TitleHeight, FrameWidth, DesignHeight - TitleHeight);
-    FountainFill4 = gradient(this, cl::White, ThemeColor1);
-    FountainFill4->setGeometry(0, DesignHeight - FrameWidth, DesignWidth, FrameWidth);
+    FountainFill2 = new TFountainFill(this);
+    FountainFill3 = new TFountainFill(this);
+    FountainFill4 = new TFountainFill(this);
     // The frame in its aqua look: FountainFill3 the bottom strip, FountainFill4 the right.
     const GradientFrame frame{FountainFill1, FountainFill2, FountainFill3, FountainFill4};
     dressGradientFrame(frame, cl::Aqua);

@@ -41,7 +41,7 @@ void stepIt()
 void setFontPoints(QWidget *control, int points)
 {
     QFont font = control->font();
-    font.setPixelSize((std::clamp(points, 1, 300) * 96 + 36) / 72);
+    font.setPixelSize(pointsToPixels(std::clamp(points, 1, 300)));
     control->setFont(font);
 }
 

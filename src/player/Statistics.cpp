@@ -29,17 +29,6 @@ constexpr int DesignWidth = 411;
 constexpr int DesignHeight = 260;
 constexpr int TitleHeight = 20;
 constexpr int FrameWidth = 3;
-// The first theme colour as it stands before the settings paint their own.
-constexpr TColor ThemeColor1 = 0xC08000;
-
-TFountainFill *gradient(QWidget *parent, TColor from, TColor to)
-{
-    auto *fill = new TFountainFill(parent);
-    fill->SetFromColor(from);
-    fill->SetToColor(to);
-    fill->SetSteps(40);
-    return fill;
-}
 
 } // namespace
 
@@ -54,8 +43,7 @@ TForm9::TForm9(QWidget *parent)
     resize(DesignWidth, DesignHeight);
     setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
-    FountainFill1 = gradient(this, ThemeColor1, cl::White);
-    FountainFill1->SetStyle(fsVertical);
+    FountainFill1 = new TFountainFill(this);
     TitleLabel = new TCoolLabel(FountainFill1);
     TitleLabel->SetCaption(QStringLiteral("Statistics"));
     TitleLabel->SetTransparent(true);
@@ -65,9 +53,9 @@ TForm9::TForm9(QWidget *parent)
     ExitBtn = new TExplorerButton(FountainFill1);
     ExitBtn->setCaption(QStringLiteral("X"));
     ExitBtn->setToolTip(QStringLiteral("Close"));
-    FountainFill2 = gradient(this, ThemeColor1, cl::White);
-    FountainFill3 = gradient(this, cl::White, ThemeColor1);
-    FountainFill4 = gradient(this, cl::White, ThemeColor1);
+    FountainFill2 = new TFountainFill(this);
+    FountainFill3 = new TFountainFill(this);
+    FountainFill4 = new TFountainFill(this);
     // The frame in its aqua look: FountainFill3 the bottom strip, FountainFill4 the right.
     dressGradientFrame({FountainFill1, FountainFill2, FountainFill3, FountainFill4}, cl::Aqua);
 
@@ -145,7 +133,6 @@ void TForm9::layoutControls()
 {
     const int w = width();
     const int h = height();
-    FountainFill1->setGeometry(0, 0, w, TitleHeight);
     ExitBtn->setGeometry(w - 16, 4, 12, 12);
     placeGradientFrame({FountainFill1, FountainFill2, FountainFill3, FountainFill4}, size());
     CoolLabel1->setGeometry(10, TitleHeight + 4, 330, 16);
