@@ -1,11 +1,10 @@
 #include "widgets/ExplorerButton.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace zelbar {
 
-TExplorerButton::TExplorerButton(QWidget *parent) : QWidget(parent)
+TExplorerButton::TExplorerButton(QWidget *parent) : PressButton(parent)
 {
     setAttribute(Qt::WA_Hover);
     resize(25, 25);
@@ -57,12 +56,6 @@ void TExplorerButton::setTransparent(bool transparent)
     }
 }
 
-void TExplorerButton::Click()
-{
-    if (isEnabled())
-        fire(OnClick);
-}
-
 void TExplorerButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -70,14 +63,14 @@ void TExplorerButton::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), toQColor(m_color));
     const QRect box = rect().adjusted(0, 0, -1, -1);
     if (m_hover && isEnabled()) {
-        painter.setPen(m_pressed ? QColor(64, 64, 64) : QColor(Qt::white));
+        painter.setPen(pressed() ? QColor(64, 64, 64) : QColor(Qt::white));
         painter.drawLine(box.topLeft(), box.topRight());
         painter.drawLine(box.topLeft(), box.bottomLeft());
-        painter.setPen(m_pressed ? QColor(Qt::white) : QColor(64, 64, 64));
+        painter.setPen(pressed() ? QColor(Qt::white) : QColor(64, 64, 64));
         painter.drawLine(box.bottomLeft(), box.bottomRight());
         painter.drawLine(box.topRight(), box.bottomRight());
     }
-    const QPoint shift = m_pressed ? QPoint(1, 1) : QPoint(0, 0);
+    const QPoint shift = pressed() ? QPoint(1, 1) : QPoint(0, 0);
     QRect area = rect().translated(shift);
     if (!m_icon.isNull()) {
         QRect place = rect().adjusted(2, 2, -2, -2);
@@ -107,27 +100,8 @@ void TExplorerButton::enterEvent(QEnterEvent *event)
 void TExplorerButton::leaveEvent(QEvent *event)
 {
     m_hover = false;
-    m_pressed = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void TExplorerButton::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = true;
-        update();
-    }
-}
-
-void TExplorerButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !m_pressed)
-        return;
-    m_pressed = false;
-    update();
-    if (rect().contains(event->position().toPoint()))
-        Click();
+    cancelPress();
+    PressButton::leaveEvent(event);
 }
 
 } // namespace zelbar

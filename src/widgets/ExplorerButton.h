@@ -6,14 +6,13 @@
 // alone it fills the button within its frame, beside a caption it is as high as the
 // button. It is drawn in the Active mode while the pointer is over the button and
 // Disabled when the button is. A left click runs OnClick; the hint is the widget's tool tip.
-#include "widgets/ControlEvents.h"
+#include "widgets/PressButton.h"
 
 #include <QIcon>
-#include <QWidget>
 
 namespace zelbar {
 
-class TExplorerButton : public QWidget {
+class TExplorerButton : public PressButton {
     Q_OBJECT
 public:
     explicit TExplorerButton(QWidget *parent = nullptr);
@@ -36,16 +35,10 @@ public:
     // The colour the caption is drawn in now.
     TColor CurrentFontColor() const { return m_hover ? m_fontColor : m_unselectedFontColor; }
 
-    void Click();
-
-    TNotifyEvent OnClick;
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString m_caption;
@@ -55,7 +48,6 @@ private:
     TColor m_color = cl::BtnFace;
     bool m_transparent = true;
     bool m_hover = false;
-    bool m_pressed = false;
 };
 
 } // namespace zelbar

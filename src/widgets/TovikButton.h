@@ -2,14 +2,13 @@
 // TTovikButton1: a bitmap button, a bevelled face with a Caption in FontColor (and a
 // Glyph left of it when one is set). Pressed it looks sunken; disabled it takes no
 // clicks. A left click runs OnClick.
-#include "widgets/ControlEvents.h"
+#include "widgets/PressButton.h"
 
 #include <QPixmap>
-#include <QWidget>
 
 namespace zelbar {
 
-class TTovikButton1 : public QWidget {
+class TTovikButton1 : public PressButton {
     Q_OBJECT
 public:
     explicit TTovikButton1(QWidget *parent = nullptr);
@@ -23,14 +22,8 @@ public:
     QPixmap Glyph() const { return m_glyph; }
     void setGlyph(const QPixmap &glyph);
 
-    void Click();
-
-    TNotifyEvent OnClick;
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -38,7 +31,6 @@ private:
     TColor m_fontColor = cl::BtnText;
     TColor m_color = cl::Gray;
     QPixmap m_glyph;
-    bool m_pressed = false;
 };
 
 } // namespace zelbar

@@ -313,6 +313,74 @@ TEST(TovikButton, DisabledTakesNoClick)
     EXPECT_EQ(clicks, 1);
 }
 
+// The press and release rules of the explorer and bitmap buttons: a left press and a
+// left release inside the button is one click; a release outside it, another mouse
+// button or a release without a press is none. A press is dropped without a click when
+// the pointer leaves the explorer button and when the bitmap button is disabled.
+TEST(PressButtons, OnlyALeftPressAndReleaseInsideIsAClick)
+{
+    widgettest::app();
+    enum Kind { Explorer, Tovik };
+    using Gesture = void (*)(QWidget &button);
+    struct Row {
+        const char *what;
+        Kind kind;
+        Gesture gesture;
+        int clicks;
+    };
+    const Gesture clickInside = [](QWidget &b) { QTest::mouseClick(&b, Qt::LeftButton, {}, centre(b)); };
+    const Gesture releaseOutside = [](QWidget &b) {
+        QTest::mousePress(&b, Qt::LeftButton, {}, centre(b));
+        QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(b.width() + 10, b.height() + 10));
+    };
+    const Gesture rightClick = [](QWidget &b) { QTest::mouseClick(&b, Qt::RightButton, {}, centre(b)); };
+    const Gesture releaseWithoutPress = [](QWidget &b) {
+        QTest::mouseRelease(&b, Qt::LeftButton, {}, centre(b));
+    };
+    const Gesture pointerLeavesWhilePressed = [](QWidget &b) {
+        QTest::mousePress(&b, Qt::LeftButton, {}, centre(b));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&b, &leave);
+        QTest::mouseRelease(&b, Qt::LeftButton, {}, centre(b));
+    };
+    const Gesture disabledWhilePressed = [](QWidget &b) {
+        QTest::mousePress(&b, Qt::LeftButton, {}, centre(b));
+        b.setEnabled(false);
+        b.setEnabled(true);
+        QTest::mouseRelease(&b, Qt::LeftButton, {}, centre(b));
+    };
+    const Row rows[] = {
+        {"left click inside", Explorer, clickInside, 1},
+        {"left click inside", Tovik, clickInside, 1},
+        {"release outside", Explorer, releaseOutside, 0},
+        {"release outside", Tovik, releaseOutside, 0},
+        {"right click", Explorer, rightClick, 0},
+        {"right click", Tovik, rightClick, 0},
+        {"release without a press", Explorer, releaseWithoutPress, 0},
+        {"release without a press", Tovik, releaseWithoutPress, 0},
+        {"pointer leaves while pressed", Explorer, pointerLeavesWhilePressed, 0},
+        {"disabled while pressed", Tovik, disabledWhilePressed, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.kind == Explorer ? "TExplorerButton: " : "TTovikButton1: ") + row.what);
+        QWidget parent;
+        int clicks = 0;
+        QWidget *button = nullptr;
+        if (row.kind == Explorer) {
+            auto *explorer = new TExplorerButton(&parent);
+            explorer->OnClick = [&] { ++clicks; };
+            button = explorer;
+        } else {
+            auto *tovik = new TTovikButton1(&parent);
+            tovik->OnClick = [&] { ++clicks; };
+            button = tovik;
+        }
+        parent.show();
+        row.gesture(*button);
+        EXPECT_EQ(clicks, row.clicks);
+    }
+}
+
 } // namespace
 
 // Hints show at once, over windows that are not active too, and stay the time given.
