@@ -8,20 +8,15 @@
 #include "player/PlaylistFiles.h"
 
 #include "mpeginfo/MPEGAudio.h"
-#include "support/Fixtures.h"
+#include "support/BenchFixtures.h"
 #include "widgets/FileIterator.h"
 #include "widgets/FnpListBox.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -36,25 +31,13 @@ struct Tree {
 
     Tree()
     {
-        fixtures::ToneSpec spec;
-        spec.seconds = 1.0;
-        spec.title = QStringLiteral("Song");
-        spec.artist = QStringLiteral("Band");
-        spec.lameArgs = {QStringLiteral("--id3v1-only"), QStringLiteral("-b"), QStringLiteral("128")};
-        const QByteArray mp3 = fixtures::readFile(fixtures::makeMp3(dir.path(), QStringLiteral("source.mp3"), spec));
-        if (mp3.size() < 1000) {
-            std::fprintf(stderr, "could not make the MP3 (sox and lame needed)\n");
-            std::exit(1);
-        }
+        const QByteArray mp3 = benchfixtures::taggedMp3(dir.path());
         root = dir.filePath(QStringLiteral("tree"));
         for (int f = 0; f < FolderCount; ++f) {
             const QString folder = root + QStringLiteral("/album%1").arg(f, 3, 10, QLatin1Char('0'));
             QDir().mkpath(folder);
-            for (int s = 0; s < SongsPerFolder; ++s) {
-                QFile file(folder + QStringLiteral("/song%1.mp3").arg(s, 3, 10, QLatin1Char('0')));
-                if (!file.open(QIODevice::WriteOnly) || file.write(mp3) != mp3.size())
-                    std::exit(1);
-            }
+            for (int s = 0; s < SongsPerFolder; ++s)
+                benchfixtures::writeOrExit(folder + QStringLiteral("/song%1.mp3").arg(s, 3, 10, QLatin1Char('0')), mp3);
         }
     }
 };
@@ -112,8 +95,9 @@ BENCHMARK(BM_FindThenLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
 {
+    // The scan shows no window: it runs offscreen also where a display is set.
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    benchfixtures::startApplication();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -12,48 +12,26 @@
 #include "player/Preferences.h"
 #include "player/Skinned.h"
 #include "player/Statistics.h"
+#include "support/BenchFixtures.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <utility>
 
 namespace {
 
-struct Windows {
-    QTemporaryDir home;
-    Windows()
-    {
-        using namespace zelbar;
-        qputenv("ZELBAR_HOME", home.path().toUtf8());
-        qputenv("ZELBAR_OUTPUT", QByteArray("wav:") + home.filePath(QStringLiteral("out.wav")).toUtf8());
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "Zelbar";
-        static char *argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-        Form1 = new TForm1;
-        Form1->FormCreate();
-        Form2 = new TForm2;
-        Form3 = new TForm3;
-        Form7 = new TForm7;
-        Form8 = new TForm8;
-        Form9 = new TForm9;
-        Form11 = new TForm11;
-        ShutdownMode = 3;
-        for (QWidget *w : std::initializer_list<QWidget *>{Form1, Form3, Form7, Form8, Form9, Form11})
-            w->show();
-        QCoreApplication::processEvents();
-    }
-};
-
-Windows &windows()
+// The windows ApplyColors paints, made once and shown.
+void windows()
 {
-    static Windows *instance = new Windows;
-    return *instance;
+    using namespace zelbar;
+    if (Form1)
+        return;
+    benchfixtures::makePlayerWindows({.addFiles = true, .statistics = true, .equalizer = true});
+    ShutdownMode = 3;
+    for (QWidget *w : std::initializer_list<QWidget *>{Form1, Form3, Form7, Form8, Form9, Form11})
+        w->show();
+    QCoreApplication::processEvents();
 }
 
 void swapColours()

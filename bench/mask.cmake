@@ -2,6 +2,5 @@
 # whole LoadMask of a mask with it, and switching the face between bar and skinned
 # window.
 add_executable(mask_bench ${CMAKE_CURRENT_LIST_DIR}/mask_bench.cpp)
-target_include_directories(mask_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(mask_bench PRIVATE ${ZELBAR_WARNINGS})
-target_link_libraries(mask_bench PRIVATE zelbar_player benchmark::benchmark GTest::gtest)
+target_link_libraries(mask_bench PRIVATE zelbar_bench_player benchmark::benchmark)

@@ -4,26 +4,21 @@
 // to the skinned window and back (the bar's double click and the back picture's).
 // The windows are made as the player makes them, offscreen unless a display is set.
 // Goals: load and outline under 100 ms, a face switch under 50 ms.
-#include "player/FileInfo.h"
 #include "player/MainBar.h"
-#include "player/MaskSplash.h"
-#include "player/Playlist.h"
 #include "player/Preferences.h"
 #include "player/Skinned.h"
-#include "player/Equalizer.h"
 #include "skineditor/MaskFile.h"
+#include "support/BenchFixtures.h"
 #include "widgets/BitmapFile.h"
 #include "widgets/FormShaper.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QDir>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -74,35 +69,9 @@ Mask &mask()
     return m;
 }
 
-struct Windows {
-    QTemporaryDir home;
-
-    Windows()
-    {
-        qputenv("ZELBAR_HOME", home.path().toUtf8());
-        qputenv("ZELBAR_OUTPUT", "test");
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "Zelbar";
-        static char *argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-        using namespace zelbar;
-        Form1 = new TForm1;
-        Form1->FormCreate();
-        Form2 = new TForm2;
-        Form3 = new TForm3;
-        Form5 = new TForm5;
-        Form8 = new TForm8;
-        Form10 = new TForm10;
-        Form11 = new TForm11;
-    }
-};
-
-Windows &windows()
+void windows()
 {
-    static Windows w;
-    return w;
+    benchfixtures::makePlayerWindows({.fileInfo = true, .maskSplash = true, .equalizer = true});
 }
 
 void BM_ReadBackPicture800x600(benchmark::State &state)

@@ -8,10 +8,9 @@
 // end prints the ratios against the goals: within 3 times the floor for plain files,
 // 10 times faster than each peer.
 #include "mpeginfo/MPEGAudio.h"
-#include "support/Fixtures.h"
+#include "support/BenchFixtures.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -59,17 +58,7 @@ struct Library {
 
     Library()
     {
-        fixtures::ToneSpec spec;
-        spec.seconds = 1.0;
-        spec.title = QStringLiteral("Song");
-        spec.artist = QStringLiteral("Band");
-        spec.lameArgs = {QStringLiteral("--id3v1-only"), QStringLiteral("-b"), QStringLiteral("128")};
-        const QByteArray mp3 =
-            fixtures::readFile(fixtures::makeMp3(dir.path(), QStringLiteral("source.mp3"), spec));
-        if (mp3.size() < 1000) {
-            std::fprintf(stderr, "could not make the MP3 (sox and lame needed)\n");
-            std::exit(1);
-        }
+        const QByteArray mp3 = benchfixtures::taggedMp3(dir.path());
         const QByteArray withPicture = id3v2Tag(Id3v2Size) + mp3;
         QDir().mkpath(dir.filePath(QStringLiteral("plain")));
         QDir().mkpath(dir.filePath(QStringLiteral("tagged")));
@@ -91,10 +80,9 @@ struct Library {
     }
     std::string write(const QString &name, const QByteArray &bytes)
     {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            std::exit(1);
-        return file.fileName().toStdString();
+        const QString path = dir.filePath(name);
+        benchfixtures::writeOrExit(path, bytes);
+        return path.toStdString();
     }
     const std::vector<std::string> &files(int kind) const { return kind == 0 ? plain : tagged; }
 };

@@ -5,58 +5,23 @@
 #include "player/PlaylistFiles.h"
 
 #include "mpeginfo/MPEGAudio.h"
-#include "support/Fixtures.h"
+#include "support/BenchFixtures.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 constexpr int SongCount = 10000;
 
-struct Library {
-    QTemporaryDir dir;
-    QString playlist;
-
-    Library()
-    {
-        fixtures::ToneSpec spec;
-        spec.seconds = 1.0;
-        spec.title = QStringLiteral("Song");
-        spec.artist = QStringLiteral("Band");
-        spec.lameArgs = {QStringLiteral("--id3v1-only"), QStringLiteral("-b"), QStringLiteral("128")};
-        const QByteArray mp3 = fixtures::readFile(fixtures::makeMp3(dir.path(), QStringLiteral("source.mp3"), spec));
-        if (mp3.size() < 1000) {
-            std::fprintf(stderr, "could not make the MP3 (sox and lame needed)\n");
-            std::exit(1);
-        }
-        QDir().mkpath(dir.filePath(QStringLiteral("songs")));
-        QByteArray lines;
-        for (int i = 0; i < SongCount; ++i) {
-            const QString name = QStringLiteral("songs/song%1.mp3").arg(i, 5, 10, QLatin1Char('0'));
-            QFile file(dir.filePath(name));
-            if (!file.open(QIODevice::WriteOnly) || file.write(mp3) != mp3.size())
-                std::exit(1);
-            lines += name.toUtf8() + "\r\n";
-        }
-        playlist = fixtures::writeFile(dir.path(), QStringLiteral("all.m3u"), lines);
-    }
-};
-
-Library &library()
+benchfixtures::TaggedLibrary &library()
 {
-    static Library lib;
+    static benchfixtures::TaggedLibrary lib(SongCount);
     return lib;
 }
 
 void BM_LoadTaggedM3U(benchmark::State &state)
 {
-    Library &lib = library();
+    benchfixtures::TaggedLibrary &lib = library();
     zelbar::TMPEGAudio info;
     qsizetype rows = 0;
     for (auto _ : state) {
@@ -74,7 +39,7 @@ BENCHMARK(BM_LoadTaggedM3U)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // Only the file and the resolution of its lines, without the reading of the songs.
 void BM_ResolveM3U(benchmark::State &state)
 {
-    Library &lib = library();
+    benchfixtures::TaggedLibrary &lib = library();
     for (auto _ : state) {
         const auto entries = zelbar::ReadPlaylistEntries(lib.playlist, zelbar::PlaylistKind::M3U);
         benchmark::DoNotOptimize(entries->constData());
@@ -84,7 +49,7 @@ BENCHMARK(BM_ResolveM3U)->Unit(benchmark::kMillisecond);
 
 void BM_SaveM3U(benchmark::State &state)
 {
-    Library &lib = library();
+    benchfixtures::TaggedLibrary &lib = library();
     zelbar::TMPEGAudio info;
     const QStringList rows =
         zelbar::RowsForEntries(*zelbar::ReadPlaylistEntries(lib.playlist, zelbar::PlaylistKind::M3U), info);

@@ -12,11 +12,10 @@
 #include "player/PlayerState.h"
 #include "player/Playlist.h"
 #include "player/Preferences.h"
-#include "player/Skinned.h"
+#include "support/BenchFixtures.h"
 #include "support/Fixtures.h"
 #include "widgets/FnpListBox.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,7 +26,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -36,69 +34,20 @@ namespace {
 
 constexpr int SongCount = 10000;
 
-struct Library {
-    QTemporaryDir dir;
-    QString playlist;
-
-    Library()
-    {
-        fixtures::ToneSpec spec;
-        spec.seconds = 1.0;
-        spec.title = QStringLiteral("Song");
-        spec.artist = QStringLiteral("Band");
-        spec.lameArgs = {QStringLiteral("--id3v1-only"), QStringLiteral("-b"), QStringLiteral("128")};
-        const QByteArray mp3 = fixtures::readFile(fixtures::makeMp3(dir.path(), QStringLiteral("source.mp3"), spec));
-        if (mp3.size() < 1000) {
-            std::fprintf(stderr, "could not make the MP3 (sox and lame needed)\n");
-            std::exit(1);
-        }
-        QDir().mkpath(dir.filePath(QStringLiteral("songs")));
-        QByteArray lines;
-        for (int i = 0; i < SongCount; ++i) {
-            const QString name = QStringLiteral("songs/song%1.mp3").arg(i, 5, 10, QLatin1Char('0'));
-            QFile file(dir.filePath(name));
-            if (!file.open(QIODevice::WriteOnly) || file.write(mp3) != mp3.size())
-                std::exit(1);
-            lines += name.toUtf8() + "\r\n";
-        }
-        playlist = fixtures::writeFile(dir.path(), QStringLiteral("all.m3u"), lines);
-    }
-};
-
-// The windows the load touches, made as the player makes them.
-struct Windows {
-    QTemporaryDir home;
-
-    Windows()
-    {
-        qputenv("ZELBAR_HOME", home.path().toUtf8());
-        qputenv("ZELBAR_OUTPUT", "test");
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "Zelbar";
-        static char *argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-        zelbar::Form1 = new zelbar::TForm1;
-        zelbar::Form1->FormCreate();
-        zelbar::Form2 = new zelbar::TForm2;
-        zelbar::Form3 = new zelbar::TForm3;
-        zelbar::Form8 = new zelbar::TForm8;
-        // Only the load is measured, not the playing of its first row.
-        zelbar::Form2->AutoPlay->setChecked(false);
-    }
-};
-
-Library &library()
+benchfixtures::TaggedLibrary &library()
 {
-    static Library lib;
+    static benchfixtures::TaggedLibrary lib(SongCount);
     return lib;
 }
 
-Windows &windows()
+// The windows the load touches, made as the player makes them.
+void windows()
 {
-    static Windows w;
-    return w;
+    if (zelbar::Form1)
+        return;
+    benchfixtures::makePlayerWindows();
+    // Only the load is measured, not the playing of its first row.
+    zelbar::Form2->AutoPlay->setChecked(false);
 }
 
 double residentMegabytes()
@@ -113,7 +62,7 @@ double residentMegabytes()
 
 void BM_WindowLoadTaggedM3U(benchmark::State &state)
 {
-    Library &lib = library();
+    benchfixtures::TaggedLibrary &lib = library();
     windows();
     zelbar::TForm3 *form = zelbar::Form3;
     for (auto _ : state) {

@@ -11,15 +11,13 @@
 #include "components/FountainFill.h"
 #include "player/MainBar.h"
 #include "player/PlayerState.h"
-#include "player/Playlist.h"
 #include "player/Preferences.h"
-#include "player/Skinned.h"
+#include "support/BenchFixtures.h"
 #include "widgets/Vumeter.h"
 
-#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPaintEvent>
-#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -76,25 +74,14 @@ struct PaintCounter : QObject {
     }
 };
 
-struct Windows {
-    QTemporaryDir home;
+// The player's windows with the bar shown over the desktop, and the count of its
+// background's paints.
+struct ShownBar {
     PaintCounter barPaints;
 
-    Windows()
+    ShownBar()
     {
-        qputenv("ZELBAR_HOME", home.path().toUtf8());
-        qputenv("ZELBAR_OUTPUT", "test");
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "Zelbar";
-        static char *argv[] = {name, nullptr};
-        new QApplication(argc, argv);
-        zelbar::Form1 = new zelbar::TForm1;
-        zelbar::Form1->FormCreate();
-        zelbar::Form2 = new zelbar::TForm2;
-        zelbar::Form3 = new zelbar::TForm3;
-        zelbar::Form8 = new zelbar::TForm8;
+        benchfixtures::makePlayerWindows();
         zelbar::Form2->UseMask->setChecked(false);
         zelbar::Form1->HideTimer->stop();
         zelbar::Form1->show();
@@ -103,6 +90,12 @@ struct Windows {
             QCoreApplication::processEvents();
     }
 };
+
+ShownBar &shownBar()
+{
+    static ShownBar bar;
+    return bar;
+}
 
 // Levels of a song: both channels swing between quiet and loud at different rates, so
 // that the gauges rise and fall on nearly every tick.
@@ -115,13 +108,13 @@ std::pair<int, int> songPeaks(long tick)
 
 void BM_VuMeterTicksOnTheShownBar(benchmark::State &state)
 {
-    static Windows windows;
+    ShownBar &shown = shownBar();
     zelbar::TForm1 *bar = zelbar::Form1;
     long tick = 0;
     bar->Vumeter->setSource([&] { return songPeaks(tick); });
     bar->Vumeter->Open();
     const long tasksBefore = poolTasks;
-    const long paintsBefore = windows.barPaints.count;
+    const long paintsBefore = shown.barPaints.count;
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i, ++tick) {
             bar->VuMeterTimerTimer();
@@ -132,7 +125,7 @@ void BM_VuMeterTicksOnTheShownBar(benchmark::State &state)
         state.SkipWithError("the bar is not shown");
     const double runs = double(state.iterations());
     state.counters["pool_tasks"] = double(poolTasks - tasksBefore) / runs;
-    state.counters["bar_paints"] = double(windows.barPaints.count - paintsBefore) / runs;
+    state.counters["bar_paints"] = double(shown.barPaints.count - paintsBefore) / runs;
 }
 BENCHMARK(BM_VuMeterTicksOnTheShownBar)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2.0);
 
@@ -141,11 +134,11 @@ BENCHMARK(BM_VuMeterTicksOnTheShownBar)->Unit(benchmark::kMillisecond)->MeasureP
 // rectangles.
 void BM_BarBackgroundTwoStrips(benchmark::State &state)
 {
-    static Windows windows;
+    ShownBar &shown = shownBar();
     zelbar::TFountainFill *fill = zelbar::Form1->FountainFill1;
     const QRegion strips = QRegion(2, 20, 9, 300) + QRegion(36, 20, 9, 300);
     const long tasksBefore = poolTasks;
-    const long paintsBefore = windows.barPaints.count;
+    const long paintsBefore = shown.barPaints.count;
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i) {
             fill->update(strips);
@@ -154,7 +147,7 @@ void BM_BarBackgroundTwoStrips(benchmark::State &state)
     }
     const double runs = double(state.iterations());
     state.counters["pool_tasks"] = double(poolTasks - tasksBefore) / runs;
-    state.counters["bar_paints"] = double(windows.barPaints.count - paintsBefore) / runs;
+    state.counters["bar_paints"] = double(shown.barPaints.count - paintsBefore) / runs;
 }
 BENCHMARK(BM_BarBackgroundTwoStrips)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->MinTime(2.0);
 

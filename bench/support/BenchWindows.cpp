@@ -1,0 +1,57 @@
+// The benchmarks' in-process player: the application object and the player's windows.
+#include "support/BenchFixtures.h"
+
+#include "player/AddFiles.h"
+#include "player/Equalizer.h"
+#include "player/FileInfo.h"
+#include "player/MainBar.h"
+#include "player/MaskSplash.h"
+#include "player/Playlist.h"
+#include "player/Preferences.h"
+#include "player/Skinned.h"
+#include "player/Statistics.h"
+
+#include <QApplication>
+
+namespace benchfixtures {
+
+void startApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    // Kept to the end of the program, when the folder is removed.
+    static QTemporaryDir home;
+    qputenv("ZELBAR_HOME", home.path().toUtf8());
+    qputenv("ZELBAR_OUTPUT", "test");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "Zelbar";
+    static char *argv[] = {name, nullptr};
+    new QApplication(argc, argv);
+}
+
+void makePlayerWindows(ExtraWindows extra)
+{
+    if (zelbar::Form1)
+        return;
+    startApplication();
+    using namespace zelbar;
+    Form1 = new TForm1;
+    Form1->FormCreate();
+    Form2 = new TForm2;
+    Form3 = new TForm3;
+    if (extra.fileInfo)
+        Form5 = new TForm5;
+    if (extra.addFiles)
+        Form7 = new TForm7;
+    Form8 = new TForm8;
+    if (extra.statistics)
+        Form9 = new TForm9;
+    if (extra.maskSplash)
+        Form10 = new TForm10;
+    if (extra.equalizer)
+        Form11 = new TForm11;
+}
+
+} // namespace benchfixtures
