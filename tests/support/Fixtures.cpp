@@ -1,3 +1,5 @@
+// The fixtures shared by every suite: sox and lame runs that make MP3 and WAV files,
+// file reading and writing, and the reader of the WAV files the engine writes.
 #include "Fixtures.h"
 
 #include <QDir>

@@ -1,3 +1,7 @@
+// The small controls of src/widgets driven through their real events offscreen: the
+// transparent, explorer and bitmap buttons, the tray icon, the scrolling panel, the
+// input box, the caption bar, the timer, the animated form, the shaking button and
+// the application's hints.
 #include "widgets/AppEvents.h"
 #include "widgets/BITimer.h"
 #include "widgets/CaptionBar.h"

@@ -1,3 +1,5 @@
+// The folder scan of TFileIterator over folder trees the tests make: what it finds with
+// and without recursion, unreadable folders, stopping, and its end.
 #include "widgets/FileIterator.h"
 
 #include "WidgetTestApp.h"

@@ -1,3 +1,5 @@
+// Copy, move and delete of files in temporary folders: the questions asked through the
+// dialog hook, the trash in the data folder, and a copy the disk cannot hold.
 #include "widgets/FileOperation.h"
 
 #include "WidgetTestApp.h"

@@ -1,3 +1,5 @@
+// The playlist's list box: columns, sorted mode, selection and the current row, its
+// mouse and key events, moving rows, and what drags and drops carry.
 #include "widgets/FnpListBox.h"
 
 #include "WidgetTestApp.h"

@@ -1,3 +1,4 @@
+// The outline of a masked picture, and the form shaper that cuts a window to it.
 #include "widgets/FormShaper.h"
 
 #include "WidgetTestApp.h"

@@ -1,3 +1,5 @@
+// The level gauges and the VU meter: their range, how each kind draws its level, what
+// a change repaints, and the peaks read from the meter's source.
 #include "widgets/AnotherGauge.h"
 #include "widgets/Gauge.h"
 #include "widgets/Vumeter.h"

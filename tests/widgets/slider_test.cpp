@@ -1,3 +1,5 @@
+// The track bar: its range, the drag and its tracking events, both orientations,
+// steps, the thumb picture and drops.
 #include "widgets/Slider.h"
 
 #include "WidgetTestApp.h"

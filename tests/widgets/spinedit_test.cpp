@@ -1,3 +1,5 @@
+// The spin edit: the value read from its text, its buttons and keys, the disabled
+// editor and the length limit.
 #include "widgets/SpinEdit.h"
 
 #include "WidgetTestApp.h"
