@@ -1,8 +1,11 @@
 /* startup_probe: starts a program on the X display of $DISPLAY, reports the
  * milliseconds until its first window is shown (the first viewable child of the
  * root window; the display is a fresh Xvfb without a window manager, so every
- * top-level window is such a child) and, after SIGTERM, until the process has ended.
- * Output: one line "startup_ms close_ms"; "-1" for a phase that timed out.
+ * top-level window is such a child), its resident memory 3 s after the start, and the
+ * milliseconds from the close until the process has ended. The close is the one a
+ * window manager sends (WM_DELETE_WINDOW to the window that was shown) or, with
+ * PROBE_CLOSE=term, SIGTERM.
+ * Output: one line "startup_ms close_ms rss_kb"; "-1" for a phase that timed out.
  *
  * usage: startup_probe TIMEOUT_MS PROGRAM [ARG...]
  */
@@ -11,6 +14,8 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <X11/Xatom.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -29,6 +34,38 @@ static int ignore_errors(Display *d, XErrorEvent *e)
     return 0; /* a window may vanish between the query and the look at it */
 }
 
+static Window shownWindow;
+
+static long rss_kb(pid_t pid)
+{
+    char path[64], line[256];
+    long kb = -1;
+    snprintf(path, sizeof path, "/proc/%d/status", (int)pid);
+    FILE *f = fopen(path, "r");
+    if (!f)
+        return -1;
+    while (fgets(line, sizeof line, f))
+        if (strncmp(line, "VmRSS:", 6) == 0)
+            kb = atol(line + 6);
+    fclose(f);
+    return kb;
+}
+
+/* Sends the window manager's close request to the window that was shown. */
+static void send_delete(Display *d, Window w)
+{
+    XEvent e;
+    memset(&e, 0, sizeof e);
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XFlush(d);
+}
+
 static int any_viewable(Display *d)
 {
     Window root = DefaultRootWindow(d), parent, *children = NULL;
@@ -39,8 +76,10 @@ static int any_viewable(Display *d)
     for (i = 0; i < n && !found; ++i) {
         XWindowAttributes a;
         if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
-            a.width > 1 && a.height > 1)
+            a.width > 1 && a.height > 1) {
             found = 1;
+            shownWindow = children[i];
+        }
     }
     if (children)
         XFree(children);
@@ -61,6 +100,7 @@ int main(int argc, char **argv)
     }
     XSetErrorHandler(ignore_errors);
     const double start = now_ms();
+    { char t0[64]; snprintf(t0, sizeof t0, "%.3f", now_ms()); setenv("PROBE_T0", t0, 1); }
     const pid_t pid = fork();
     if (pid == 0) {
         execvp(argv[2], argv + 2);
@@ -79,8 +119,19 @@ int main(int argc, char **argv)
         }
         usleep(1000);
     }
+    long rss = -1;
+    if (shown >= 0) {
+        while (now_ms() - start < 3000)
+            usleep(10000);
+        rss = rss_kb(pid);
+    }
+    const char *mode = getenv("PROBE_CLOSE");
+    const int term = shown < 0 || (mode && strcmp(mode, "term") == 0);
     const double closing = now_ms();
-    kill(pid, SIGTERM);
+    if (term)
+        kill(pid, SIGTERM);
+    else
+        send_delete(d, shownWindow);
     double closed = -1;
     while (now_ms() - closing < timeout) {
         int status;
@@ -94,7 +145,7 @@ int main(int argc, char **argv)
         kill(pid, SIGKILL);
         waitpid(pid, NULL, 0);
     }
-    printf("%.1f %.1f\n", shown, closed);
+    printf("%.1f %.1f %ld\n", shown, closed, rss);
     XCloseDisplay(d);
     return 0;
 }

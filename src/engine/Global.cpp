@@ -1,7 +1,5 @@
 #include "engine/XaudioPlayer.h"
 
-#include <curl/curl.h>
-
 #include <cstdlib>
 #include <mutex>
 
@@ -11,7 +9,6 @@ void initGlobal()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
         // The sound server's buffer for this program: short, so that pause, volume
         // and seeks are heard within a fraction of a second. A value the user set wins.
         ::setenv("PULSE_LATENCY_MSEC", "100", 0);

@@ -1,10 +1,10 @@
 #include "engine/StreamSource.h"
 
+#include "engine/CurlLibrary.h"
+
 #include "engine/XaudioPlayer.h"
 
 #include <QUrl>
-
-#include <curl/curl.h>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -120,10 +120,10 @@ namespace {
 // --- HTTP, HTTPS, FTP ---------------------------------------------------------------
 
 struct MultiDeleter {
-    void operator()(CURLM *m) const { curl_multi_cleanup(m); }
+    void operator()(CURLM *m) const { curlLibrary()->multi_cleanup(m); }
 };
 struct EasyDeleter {
-    void operator()(CURL *e) const { curl_easy_cleanup(e); }
+    void operator()(CURL *e) const { curlLibrary()->easy_cleanup(e); }
 };
 
 class CurlSource final : public StreamSource
@@ -131,35 +131,41 @@ class CurlSource final : public StreamSource
 public:
     CurlSource(const QByteArray &url, const StreamTimeouts &timeouts)
         : StreamSource(timeouts)
-        , m_multi(curl_multi_init())
-        , m_easy(curl_easy_init())
+        , m_curl(curlLibrary())
     {
+        if (!m_curl) {
+            // Without libcurl no network protocol can be spoken.
+            fail(TXaudioPlayer::ErrorUnsupportedProtocol);
+            return;
+        }
+        m_multi.reset(m_curl->multi_init());
+        m_easy.reset(m_curl->easy_init());
         if (!m_multi || !m_easy) {
             fail(TXaudioPlayer::ErrorInternal);
             return;
         }
         CURL *e = m_easy.get();
-        curl_easy_setopt(e, CURLOPT_URL, url.constData());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, MaxRedirects);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.connectMs));
-        curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+        m_curl->easy_setopt(e, CURLOPT_URL, url.constData());
+        m_curl->easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
+        m_curl->easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        m_curl->easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        m_curl->easy_setopt(e, CURLOPT_MAXREDIRS, MaxRedirects);
+        m_curl->easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(timeouts.connectMs));
+        m_curl->easy_setopt(e, CURLOPT_FAILONERROR, 1L);
         // Internet radio servers of the Shoutcast kind answer "ICY 200 OK", which
         // libcurl takes for HTTP/0.9 and refuses unless allowed.
-        curl_easy_setopt(e, CURLOPT_HTTP09_ALLOWED, 1L);
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_USERAGENT, "Zelbar/1.4");
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlSource::onData);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, this);
-        curl_multi_add_handle(m_multi.get(), e);
+        m_curl->easy_setopt(e, CURLOPT_HTTP09_ALLOWED, 1L);
+        m_curl->easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        m_curl->easy_setopt(e, CURLOPT_USERAGENT, "Zelbar/1.4");
+        m_curl->easy_setopt(e, CURLOPT_WRITEFUNCTION, &CurlSource::onData);
+        m_curl->easy_setopt(e, CURLOPT_WRITEDATA, this);
+        m_curl->multi_add_handle(m_multi.get(), e);
     }
 
     ~CurlSource() override
     {
         if (m_multi && m_easy)
-            curl_multi_remove_handle(m_multi.get(), m_easy.get());
+            m_curl->multi_remove_handle(m_multi.get(), m_easy.get());
     }
 
     void pump(int waitMs) override
@@ -168,19 +174,19 @@ public:
             return;
         notePump();
         int running = 0;
-        curl_multi_perform(m_multi.get(), &running);
+        m_curl->multi_perform(m_multi.get(), &running);
         if (running && buffered() == 0 && waitMs > 0) {
             int fds = 0;
-            curl_multi_poll(m_multi.get(), nullptr, 0, waitMs, &fds);
-            curl_multi_perform(m_multi.get(), &running);
+            m_curl->multi_poll(m_multi.get(), nullptr, 0, waitMs, &fds);
+            m_curl->multi_perform(m_multi.get(), &running);
         }
         int left = 0;
-        while (CURLMsg *msg = curl_multi_info_read(m_multi.get(), &left)) {
+        while (CURLMsg *msg = m_curl->multi_info_read(m_multi.get(), &left)) {
             if (msg->msg == CURLMSG_DONE)
                 finish(msg->data.result);
         }
         curl_off_t connectTime = 0;
-        curl_easy_getinfo(m_easy.get(), CURLINFO_CONNECT_TIME_T, &connectTime);
+        m_curl->easy_getinfo(m_easy.get(), CURLINFO_CONNECT_TIME_T, &connectTime);
         checkStall(connectTime > 0 && !m_held);
     }
 
@@ -201,7 +207,7 @@ private:
     {
         if (m_held && buffered() < Capacity / 2) {
             m_held = false;
-            curl_easy_pause(m_easy.get(), CURLPAUSE_CONT);
+            m_curl->easy_pause(m_easy.get(), CURLPAUSE_CONT);
         }
     }
 
@@ -246,6 +252,7 @@ private:
         }
     }
 
+    const CurlLibrary *m_curl;
     std::unique_ptr<CURLM, MultiDeleter> m_multi;
     std::unique_ptr<CURL, EasyDeleter> m_easy;
     bool m_held = false;

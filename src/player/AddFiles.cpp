@@ -22,6 +22,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QStyle>
@@ -39,6 +41,54 @@ const int PathRole = Qt::UserRole;
 QString joinFolder(const QString &folder, const QString &name)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+// The small pictures of the folder and file lists, drawn here once: the desktop's
+// icon theme would be searched on every start for pictures of 16 pixels.
+QIcon folderIcon(bool open)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(128, 96, 0));
+    p.setBrush(QColor(240, 200, 80));
+    QPainterPath back;
+    back.moveTo(1.5, 3.5);
+    back.lineTo(6.5, 3.5);
+    back.lineTo(7.5, 5.0);
+    back.lineTo(14.5, 5.0);
+    back.lineTo(14.5, 13.5);
+    back.lineTo(1.5, 13.5);
+    back.closeSubpath();
+    p.drawPath(back);
+    p.setBrush(QColor(255, 228, 128));
+    if (open)
+        p.drawPolygon(QPolygonF({QPointF(3.5, 7.5), QPointF(15.5, 7.5), QPointF(13.5, 13.5),
+                                 QPointF(1.5, 13.5)}));
+    else
+        p.drawRect(QRectF(1.5, 6.5, 13, 7));
+    p.end();
+    return QIcon(pixmap);
+}
+
+QIcon songIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(96, 96, 96));
+    p.setBrush(Qt::white);
+    p.drawPolygon(QPolygonF({QPointF(2.5, 0.5), QPointF(10.5, 0.5), QPointF(13.5, 3.5),
+                             QPointF(13.5, 15.5), QPointF(2.5, 15.5)}));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 64, 160));
+    p.drawEllipse(QRectF(4.0, 10.0, 4.0, 3.0));
+    p.drawRect(QRectF(7.0, 4.0, 1.2, 7.5));
+    p.drawRect(QRectF(7.0, 4.0, 4.0, 1.5));
+    p.end();
+    return QIcon(pixmap);
 }
 
 // The row of a file: its display name (its base name when the file cannot be read).
@@ -92,8 +142,8 @@ void TDirectoryListBox::Update()
 void TDirectoryListBox::refill()
 {
     clear();
-    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    static const QIcon open = folderIcon(true);
+    static const QIcon closed = folderIcon(false);
     // The folders from the root down to the current one, each a step further in.
     QStringList chain;
     for (QString at = m_directory;;) {
@@ -304,8 +354,7 @@ void TForm7::showEvent(QShowEvent *event)
 
 void TForm7::FillFileList()
 {
-    static const QIcon icon = QIcon::fromTheme(QStringLiteral("audio-x-generic"),
-                                               style()->standardIcon(QStyle::SP_FileIcon));
+    static const QIcon icon = songIcon();
     FileListBox1->clear();
     const QStringList names = QDir(DirectoryListBox1->Directory())
                                   .entryList({QStringLiteral("*.MP2"), QStringLiteral("*.MP3")},

@@ -366,8 +366,10 @@ void TForm1::FormCreate()
 
 void TForm1::AboutBtnClick()
 {
+    // The about box is made when it is first asked for: nobody waits for its pictures
+    // at start-up.
     if (!Form4)
-        return;
+        Form4 = new TForm4;
     Form4->PageControl1->setCurrentIndex(0);
     Form4->Credits->setActive(true);
     Form4->Halvane->setAnimate(true);

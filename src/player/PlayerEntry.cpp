@@ -165,7 +165,6 @@ int runPlayer(int argc, char **argv)
     create(Form1)->FormCreate();
     create(Form2);
     create(Form3);
-    create(Form4);
     create(Form5);
     create(Form6);
     create(Form7);
