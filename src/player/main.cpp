@@ -1,4 +1,4 @@
-#include "player/PlayerEntry.h"
+#include "player/bar/PlayerEntry.h"
 
 int main(int argc, char **argv)
 {
