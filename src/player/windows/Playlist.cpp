@@ -23,8 +23,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
-#include <QCursor>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -35,10 +33,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTimer>
@@ -316,11 +312,6 @@ void TForm3::ExitBtnClick()
 void TForm3::ShowRowCount()
 {
     Label2->setText(QString::number(FnpListBox1->Count()));
-}
-
-bool TForm3::docked() const
-{
-    return Form2 && Form2->DockPlayList->isChecked();
 }
 
 void TForm3::removeRowsWhere(const std::function<bool(int)> &remove)
@@ -650,84 +641,6 @@ void TForm3::PathDialog1Select(const QString &path)
     PathDialog1->EnableOK(!path.startsWith(QLatin1Char('A')));
 }
 
-void TForm3::HideTimerTimer()
-{
-    if (!docked() || NailBtn->Caption() != QLatin1String(".."))
-        return;
-    const QRect area = ScreenArea();
-    const int hiddenTop = area.y() + 2 - height();
-    if (y() == hiddenTop)
-        return;
-    const QPoint cursor = QCursor::pos();
-    if (Form2->RightDock->isChecked()) {
-        if (cursor.y() < area.y() + height() && cursor.x() >= x())
-            return;
-    } else if (cursor.y() < area.y() + height() && cursor.x() < area.x() + (Form1 ? Form1->width() : 0) + width()) {
-        return;
-    }
-    move(x(), hiddenTop);
-    KTop->SetKTop(true);
-    if (Form1)
-        Form1->KTop->SetKTop(true);
-}
-
-void TForm3::Panel1MouseMove()
-{
-    const int top = ScreenArea().y();
-    if (!docked() || y() == top)
-        return;
-    move(x(), top);
-    KTop->SetKTop(false);
-}
-
-void TForm3::NailBtnClick()
-{
-    NailBtn->setCaption(NailBtn->Caption() == QLatin1String("..") ? QStringLiteral("T")
-                                                                  : QStringLiteral(".."));
-}
-
-void TForm3::Panel3MouseMove(bool leftHeld, QPoint global)
-{
-    if (!leftHeld || docked())
-        return;
-    move(global - m_titleGrab);
-}
-
-void TForm3::MMouseMove(bool leftHeld, int x, int y)
-{
-    if (!leftHeld)
-        return;
-    // The window may have been resized since the controls were last placed (a resize
-    // of a shown window is reported later); the grip must stand where it shows now.
-    layoutControls();
-    int left = M->x() + x;
-    if (left <= 350)
-        left = 350;
-    int top = M->y() + y;
-    if (top + Panel1->y() <= 100)
-        top = 100 - Panel1->y();
-    const int newHeight = top + Panel1->y() + 10;
-    M->move(left, top);
-    resize(left + 10, newHeight);
-    layoutControls();
-}
-
-void TForm3::MMouseUp()
-{
-    if (!Form2)
-        return;
-    Qt::Alignment alignment = Qt::AlignLeft;
-    switch (Form2->AlignmentBox->currentIndex()) {
-    case 0: alignment = Qt::AlignRight; break;
-    case 1: alignment = Qt::AlignHCenter; break;
-    default: break;
-    }
-    // The column follows the new width whatever the alignment, so that a left-justified
-    // list shows as much of each name as the wider window allows.
-    FnpListBox1->ClearColumns();
-    FnpListBox1->AddColumn(FnpListBox1->width() - 30, alignment);
-}
-
 void TForm3::FormKeyUp(int key)
 {
     if (!Form1)
@@ -749,41 +662,6 @@ void TForm3::FnpListBox1KeyUp(int key)
         ADDClick();
     else if (key == VK_DELETE)
         REMOVEClick();
-}
-
-bool TForm3::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::KeyRelease:
-        if (const int key = previewedKey(this, watched, event))
-            FormKeyUp(key);
-        break;
-    case QEvent::MouseButtonPress:
-        if (watched == Panel3) {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() == Qt::LeftButton)
-                m_titleGrab = mouse->globalPosition().toPoint() - pos();
-        }
-        break;
-    case QEvent::MouseMove: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        const bool left = mouse->buttons() & Qt::LeftButton;
-        if (watched == Panel3) {
-            Panel3MouseMove(left, mouse->globalPosition().toPoint());
-        } else if (watched == M) {
-            const QPoint at = mouse->position().toPoint();
-            MMouseMove(left, at.x(), at.y());
-        }
-        break;
-    }
-    case QEvent::MouseButtonRelease:
-        if (watched == M && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            MMouseUp();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TForm3::LoadM3U(const QString &path)

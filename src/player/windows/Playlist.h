@@ -1,7 +1,8 @@
 #pragma once
 // TForm3: the playlist window. Its list FnpListBox1 holds the playlist, one row
 // ("display name TAB location") per song; it loads and saves playlist files and plays
-// a row through LoadSong. It floats as a borderless window or docks beside the bar.
+// a row through LoadSong. It floats as a borderless window or docks beside the bar;
+// the docking, the pin and the resize grip are in PlaylistDock.cpp.
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
