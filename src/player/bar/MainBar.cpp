@@ -8,6 +8,7 @@
 #include "components/WinReboot.h"
 #include "engine/XaudioPlayer.h"
 #include "mpeginfo/MPEGAudio.h"
+#include "mpeginfo/ThrottledDispatch.h"
 #include "platform/Application.h"
 #include "platform/WindowType.h"
 #include "player/bar/PlayerState.h"
@@ -35,7 +36,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QRadioButton>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QFileInfo>
 #include <QFrame>
@@ -341,12 +341,8 @@ void TForm1::FormCreate()
     m_mpegInfo = std::make_unique<TMPEGAudio>();
     // The scan of a file calls back every 300 bytes; handling events only every few
     // milliseconds keeps a long scan cheap while the windows stay responsive.
-    m_mpegInfo->ProcessPendingMessages = [last = std::make_shared<QElapsedTimer>()] {
-        if (!last->isValid() || last->elapsed() >= 5) {
-            QCoreApplication::processEvents();
-            last->start();
-        }
-    };
+    m_mpegInfo->ProcessPendingMessages =
+        throttledDispatch([] { QCoreApplication::processEvents(); });
     MpegInfo = m_mpegInfo.get();
 
     Vumeter->Open();
