@@ -1,18 +1,7 @@
 // The running player's side of the hand-over and the command-line decision, driven
 // in process through the real windows.
+#include "PlayerWindows.h"
 #include "platform/Registry.h"
-#include "player/bar/MainBar.h"
-#include "player/bar/PlayerState.h"
-#include "player/windows/About.h"
-#include "player/windows/AddFiles.h"
-#include "player/windows/Equalizer.h"
-#include "player/windows/FileInfo.h"
-#include "player/windows/MaskSplash.h"
-#include "player/windows/Playlist.h"
-#include "player/windows/Preferences.h"
-#include "player/windows/Skinned.h"
-#include "player/windows/Statistics.h"
-#include "player/windows/TagEditor.h"
 #include "support/Fixtures.h"
 #include "widgets/FnpListBox.h"
 #include "widgets/TransparentButton.h"
@@ -42,42 +31,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        qputenv("ZELBAR_HOME", m_dir.path().toUtf8());
-        qputenv("ZELBAR_OUTPUT", "wav:" + m_dir.filePath(QStringLiteral("out.wav")).toUtf8());
+        playertest::usePlayerFolders(m_dir.path(), m_dir.filePath(QStringLiteral("out.wav")));
         resetPlayerState();
-        Form1 = new TForm1;
-        Form1->FormCreate();
-        Form2 = new TForm2;
-        Form3 = new TForm3;
-        Form4 = new TForm4;
-        Form5 = new TForm5;
-        Form6 = new TForm6;
-        Form7 = new TForm7;
-        Form8 = new TForm8;
-        Form9 = new TForm9;
-        Form10 = new TForm10;
-        Form11 = new TForm11;
+        playertest::makePlayerWindows();
         // Nothing should start playing in these tests.
         Form2->AutoPlay->setChecked(false);
     }
 
     void TearDown() override
     {
-        delete Form11;
-        delete Form10;
-        delete Form9;
-        delete Form8;
-        delete Form7;
-        delete Form6;
-        delete Form5;
-        delete Form4;
-        delete Form3;
-        delete Form2;
-        delete Form1;
-        Form1 = nullptr;
-        Form2 = nullptr;
-        Form3 = nullptr;
-        Form11 = nullptr;
+        playertest::deletePlayerWindows();
         qunsetenv("ZELBAR_HOME");
         qunsetenv("ZELBAR_OUTPUT");
     }
