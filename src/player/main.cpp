@@ -1,3 +1,4 @@
+// The entry point of the player, Zelbar.
 #include "player/bar/PlayerEntry.h"
 
 int main(int argc, char **argv)

@@ -1,3 +1,5 @@
+// InstanceGuard: taking the instance lock, or handing the command line to the running
+// player.
 #include "player/bar/InstanceGuard.h"
 
 #include "platform/InstanceLock.h"

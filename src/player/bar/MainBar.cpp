@@ -1,3 +1,4 @@
+// TForm1, the bar: building its controls, buttons and popup menu, FormCreate and closing.
 #include "player/bar/MainBar.h"
 
 #include "components/BalloonHint.h"

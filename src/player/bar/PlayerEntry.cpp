@@ -1,3 +1,5 @@
+// runPlayer: the single-instance decision, the eleven windows in their order, the
+// settings and the message loop.
 #include "player/bar/PlayerEntry.h"
 
 #include "engine/XaudioPlayer.h"

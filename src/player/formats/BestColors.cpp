@@ -1,3 +1,4 @@
+// BestColors: reading, adding to and removing from "ZBColors.mnu".
 #include "player/formats/BestColors.h"
 
 #include "platform/AtomicFile.h"

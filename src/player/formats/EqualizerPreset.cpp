@@ -1,3 +1,5 @@
+// EqualizerPreset: reading and writing "Equalizer.cfg" and the presets of the folder
+// "Equalizer".
 #include "player/formats/EqualizerPreset.h"
 
 #include "platform/AtomicFile.h"

@@ -1,3 +1,4 @@
+// Playlist rows and the M3U and PLS playlist files: reading, writing and display names.
 #include "player/formats/PlaylistFiles.h"
 
 #include "mpeginfo/MPEGAudio.h"

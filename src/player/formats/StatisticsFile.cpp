@@ -1,3 +1,4 @@
+// Statistics rows and reading and writing "Statistics.INF".
 #include "player/formats/StatisticsFile.h"
 
 #include "platform/AtomicFile.h"

@@ -1,3 +1,4 @@
+// TForm4, the about box: its pages, the credits scroller and the animated picture.
 #include "player/windows/About.h"
 
 #include "components/HyperLink.h"

@@ -1,3 +1,4 @@
+// Drawing the about box's pictures with QPainter.
 #include "player/windows/AboutArt.h"
 
 #include "platform/Application.h"

@@ -1,3 +1,5 @@
+// TForm7, the add-files window: the folder and file lists, the scan and the adding to the
+// playlist.
 #include "player/windows/AddFiles.h"
 
 #include "components/CoolLabel.h"

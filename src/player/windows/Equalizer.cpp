@@ -1,3 +1,4 @@
+// TForm11, the equalizer window: the band sliders, the presets and the pitch bar.
 #include "player/windows/Equalizer.h"
 
 #include "components/CoolLabel.h"

@@ -1,3 +1,4 @@
+// TForm5, the file-information window: building its labels and caption strip.
 #include "player/windows/FileInfo.h"
 
 #include "platform/Application.h"

@@ -1,3 +1,5 @@
+// The helpers that every player window shares: the screen, centring and dropped file
+// names.
 #include "player/windows/FormSupport.h"
 
 #include "platform/VirtualKey.h"

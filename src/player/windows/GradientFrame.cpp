@@ -1,3 +1,5 @@
+// The gradient frame strips of the borderless add-files, statistics and equalizer
+// windows.
 #include "player/windows/GradientFrame.h"
 
 #include "components/FountainFill.h"

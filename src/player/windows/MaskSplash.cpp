@@ -1,3 +1,4 @@
+// TForm10, the splash with its progress bar while a mask loads.
 #include "player/windows/MaskSplash.h"
 
 #include "components/GProgress.h"

@@ -1,3 +1,5 @@
+// TForm3, the playlist window: its controls, the row commands, the selection time, the
+// keys and the loading and saving of playlist files.
 #include "player/windows/Playlist.h"
 
 #include "components/FountainFill.h"

@@ -1,3 +1,5 @@
+// TForm2, the Preferences window: building its pages, its buttons' handlers and
+// ApplyPreferences.
 #include "player/windows/Preferences.h"
 
 #include "components/CoolColorPickBtn.h"

@@ -1,3 +1,4 @@
+// TRadioGroup: laying out the radio buttons in columns and following ItemIndex.
 #include "player/windows/RadioGroup.h"
 
 #include <QGridLayout>

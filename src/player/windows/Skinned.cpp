@@ -1,3 +1,5 @@
+// TForm8, the skinned window: building its controls and forwarding their clicks and keys
+// to the bar's handlers.
 #include "player/windows/Skinned.h"
 
 #include "components/ButtonArt.h"

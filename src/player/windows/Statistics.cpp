@@ -1,3 +1,4 @@
+// TForm9, the statistics window: reading, showing, sorting and saving the play counts.
 #include "player/windows/Statistics.h"
 
 #include "components/CoolLabel.h"

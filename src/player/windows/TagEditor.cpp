@@ -1,3 +1,5 @@
+// TForm6, the ID3v1 tag editor: filling its fields from a file, saving and removing the
+// tag.
 #include "player/windows/TagEditor.h"
 
 #include "components/MsgBox.h"
