@@ -1,3 +1,4 @@
+// TAS, the message box's silent clip player: reading the AVI clip and playing its frames.
 #include "components/AS.h"
 
 #include "platform/Application.h"

@@ -1,3 +1,4 @@
+// The speech-balloon hint window: its outline, painting and placing beside the pointer.
 #include "components/BalloonHint.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Drawing the pictures of the player's own buttons with QPainter.
 #include "components/ButtonArt.h"
 
 #include <QIconEngine>

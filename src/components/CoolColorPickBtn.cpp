@@ -1,3 +1,4 @@
+// TCoolColorPickBtn: painting the colour face and picking a new colour on a click.
 #include "components/CoolColorPickBtn.h"
 
 #include "widgets/Dialogs.h"

@@ -1,3 +1,4 @@
+// TCoolLabel: painting the caption in its styles and following the pointer for links.
 #include "components/CoolLabel.h"
 
 #include "platform/Shell.h"

@@ -1,3 +1,4 @@
+// The gradient painting that the gradient fill and the balloon hint share.
 #include "components/DrawHelpers.h"
 
 #include "platform/Registry.h"

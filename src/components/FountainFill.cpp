@@ -1,3 +1,4 @@
+// TFountainFill: drawing its gradient once into a kept image and painting from it.
 #include "components/FountainFill.h"
 
 #include <QContextMenuEvent>

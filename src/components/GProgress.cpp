@@ -1,3 +1,4 @@
+// TGProgress: painting the block row of the progress bar and stepping it.
 #include "components/GProgress.h"
 
 #include "widgets/Dialogs.h"

@@ -1,3 +1,4 @@
+// THyperLink: the link label's look under the pointer and opening its link on a click.
 #include "HyperLink.h"
 
 #include "ScreenCursors.h"

@@ -1,3 +1,4 @@
+// TKTop: setting and clearing its owner window's stay-on-top state.
 #include "components/KTop.h"
 
 #include <QWidget>

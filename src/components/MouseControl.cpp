@@ -1,3 +1,4 @@
+// TMouseControl: passing the mouse and drop events of painted controls to their handlers.
 #include "components/MouseControl.h"
 
 #include <QDragMoveEvent>

@@ -1,3 +1,4 @@
+// TMsgBox: building its modal question box and returning the button pressed.
 #include "components/MsgBox.h"
 
 #include "components/AS.h"

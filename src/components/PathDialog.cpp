@@ -1,3 +1,4 @@
+// TPathDialog: showing the folder chooser and reporting the folder picked.
 #include "components/PathDialog.h"
 
 #include "platform/DialogHook.h"

@@ -1,3 +1,4 @@
+// ScreenCursors: looking up, installing and drawing the application's cursors by number.
 #include "components/ScreenCursors.h"
 
 #include <QBitmap>

@@ -1,3 +1,4 @@
+// TWinReboot: handing power-off, reboot and log-off requests to the system.
 #include "components/WinReboot.h"
 
 #include "platform/SystemShutdown.h"

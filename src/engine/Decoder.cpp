@@ -1,3 +1,4 @@
+// Decoder: opening, feeding, reading, seeking and equalizing one libmpg123 handle.
 #include "engine/Decoder.h"
 
 #include "engine/XaudioPlayer.h"

@@ -1,3 +1,5 @@
+// Engine: the engine thread's state machine, from opening an input to the end of the
+// stream.
 #include "engine/Engine.h"
 
 #include "engine/EngineThread.h"

@@ -1,3 +1,4 @@
+// The texts of the engine's error codes.
 #include "engine/EngineErrors.h"
 
 #include "engine/XaudioPlayer.h"

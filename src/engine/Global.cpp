@@ -1,3 +1,5 @@
+// The engine's start-up that runs once per program: libcurl and the sound server's
+// latency.
 #include "engine/XaudioPlayer.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// Output: opening, playing to, dropping, draining and closing one libout123 handle.
 #include "engine/Output.h"
 
 #include <out123.h>

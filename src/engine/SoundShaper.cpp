@@ -1,3 +1,5 @@
+// SoundShaper: the channel mode, the balance and level gains and the pitch resampling
+// that decoded frames pass through.
 #include "engine/SoundShaper.h"
 
 #include <syn123.h>

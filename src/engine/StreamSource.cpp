@@ -1,3 +1,5 @@
+// StreamSource: gathering a network stream's bytes on the engine thread, through libcurl
+// or a UDP socket.
 #include "engine/StreamSource.h"
 
 #include "engine/CurlLibrary.h"

@@ -1,3 +1,5 @@
+// The file facts that the operating system gives: the DOS-packed last-write time of a
+// file and the label of the file system that holds it.
 #include "mpeginfo/FileFacts.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// TMPEGAudio::FormatText: filling a template with the facts of the current file.
 #include "mpeginfo/FormatText.h"
 
 #include "mpeginfo/MPEGAudio.h"

@@ -1,3 +1,5 @@
+// MPEG audio frame headers: decoding the 32 header bits, the bit-rate and sampling-rate
+// tables and the frame length.
 #include "mpeginfo/MPEGAudio.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The ID3v1 genre names by number.
 #include "mpeginfo/MPEGAudio.h"
 
 namespace zelbar {

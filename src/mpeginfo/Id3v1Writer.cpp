@@ -1,3 +1,4 @@
+// Writing and removing the ID3v1 tag at the end of a file, in place.
 #include "mpeginfo/Id3v1Writer.h"
 
 #include "mpeginfo/MPEGAudio.h"

@@ -1,3 +1,4 @@
+// TMPEGAudio: reading a file's tags and frames into the facts it reports.
 #include "mpeginfo/MPEGAudio.h"
 
 #include "mpeginfo/FileFacts.h"

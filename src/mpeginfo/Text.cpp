@@ -1,3 +1,5 @@
+// The text helpers of the MPEG information module: UTF-8 character counts, trimming, and
+// the file-name and folder parts of a path.
 #include "mpeginfo/Text.h"
 
 namespace zelbar::text {

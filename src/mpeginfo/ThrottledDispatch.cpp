@@ -1,3 +1,5 @@
+// throttledDispatch: the clock check that lets an event dispatch through once per
+// interval.
 #include "mpeginfo/ThrottledDispatch.h"
 
 #include <memory>

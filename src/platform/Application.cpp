@@ -1,3 +1,5 @@
+// ZelbarApplication: the application object of both programs, its error box for failures
+// and the windows' fonts.
 #include "Application.h"
 
 #include "ClassLibError.h"

@@ -1,3 +1,4 @@
+// Writing a file's new content beside it and putting it in place in one step.
 #include "AtomicFile.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// ClassLibError: the texts and kinds of input, output and conversion failures.
 #include "ClassLibError.h"
 
 namespace zelbar {

@@ -1,3 +1,4 @@
+// Reading the programs' data files, with the reason when a read fails.
 #include "DataFile.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// DialogHook: the one road of every modal dialog, which tests answer.
 #include "DialogHook.h"
 
 #include <QFile>

@@ -1,3 +1,5 @@
+// RegisterFileType: the registry entries, desktop entry and MIME defaults that make a
+// program the opener of a file type.
 #include "FileAssociation.h"
 
 #include "AtomicFile.h"

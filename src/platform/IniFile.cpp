@@ -1,3 +1,4 @@
+// IniFile: reading and writing profile files by the Windows rules.
 #include "IniFile.h"
 
 #include "AtomicFile.h"

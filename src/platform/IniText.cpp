@@ -1,3 +1,5 @@
+// The line model of profile files: splitting a file into lines, finding keys and
+// inserting or replacing them in place.
 #include "IniText.h"
 
 #include <QStringDecoder>

@@ -1,3 +1,5 @@
+// InstanceLock and InstanceChannel: the lock file and the local socket that stand in for
+// the named mutex and the window message.
 #include "InstanceLock.h"
 
 #include "ProgramFolder.h"

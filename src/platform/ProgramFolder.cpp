@@ -1,3 +1,4 @@
+// ProgramFolder: finding and making the folder that holds both programs' data files.
 #include "ProgramFolder.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,5 @@
+// Registry: the per-user store of keys and values that stands in for the Windows
+// registry.
 #include "Registry.h"
 
 #include "AtomicFile.h"

@@ -1,3 +1,4 @@
+// Shell: opening documents and links and starting programs.
 #include "Shell.h"
 
 #include <QDesktopServices>

@@ -1,3 +1,5 @@
+// SystemShutdown: asking the session manager (over D-Bus, or by a command) to power off,
+// reboot or log off.
 #include "SystemShutdown.h"
 
 #include <QCoreApplication>

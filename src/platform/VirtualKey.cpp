@@ -1,3 +1,4 @@
+// VirtualKey: turning Qt's key codes into Windows virtual-key numbers.
 #include "VirtualKey.h"
 
 #include <QKeyEvent>

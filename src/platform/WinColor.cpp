@@ -1,3 +1,5 @@
+// WinColor: converting Windows colour values to and from Qt colours, and the system
+// colours.
 #include "WinColor.h"
 
 #include <QGuiApplication>

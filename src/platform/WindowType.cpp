@@ -1,3 +1,5 @@
+// Marking the windows that take their own places (the bar and the docked playlist), and
+// asking which are marked.
 #include "WindowType.h"
 
 #include <QApplication>

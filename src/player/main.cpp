@@ -1,4 +1,5 @@
-#include "player/PlayerEntry.h"
+// The entry point of the player, Zelbar.
+#include "player/bar/PlayerEntry.h"
 
 int main(int argc, char **argv)
 {

@@ -1,3 +1,4 @@
+// The skin editor's about box (TForm3): its two pages.
 #include "About.h"
 
 #include "components/HyperLink.h"

@@ -1,3 +1,4 @@
+// The skin editor's program entry: the five windows and the message loop.
 #include "EditorEntry.h"
 
 #include "About.h"

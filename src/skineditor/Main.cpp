@@ -1,3 +1,4 @@
+// The skin editor's main window (TForm1): the mask's settings, pictures and commands.
 #include "Main.h"
 
 #include "About.h"

@@ -1,3 +1,4 @@
+// MaskFile: reading and writing mask files (".msk") through the one key table.
 #include "MaskFile.h"
 
 #include "platform/IniFile.h"

@@ -1,3 +1,4 @@
+// The Save Skin dialog (TForm4): the author's name, the target file and the writing.
 #include "Save.h"
 
 #include "Main.h"

@@ -1,3 +1,4 @@
+// The skin editor's test window (TForm5): a saved mask shown as the player shows it.
 #include "Test.h"
 
 #include "widgets/BitmapFile.h"

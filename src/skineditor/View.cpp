@@ -1,3 +1,5 @@
+// The skin editor's layout window (TForm2): the mask's pictures and the dragging of its
+// controls.
 #include "View.h"
 
 #include "Main.h"

@@ -1,3 +1,4 @@
+// TAnotherGauge: painting the block column of the gauge.
 #include "widgets/AnotherGauge.h"
 
 #include <QPainter>

@@ -1,3 +1,4 @@
+// TAppEvents: the hint timing of the application while one exists.
 #include "widgets/AppEvents.h"
 
 #include "widgets/HintWindow.h"

@@ -1,3 +1,4 @@
+// TBI_Timer: the timer that runs its event on the GUI thread.
 #include "widgets/BITimer.h"
 
 #include <QTimer>

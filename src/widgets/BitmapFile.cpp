@@ -1,3 +1,4 @@
+// ReadBitmapFile: reading a Windows bitmap file, whatever its name says.
 #include "widgets/BitmapFile.h"
 
 #include "platform/ClassLibError.h"

@@ -1,3 +1,4 @@
+// TPGCaptionBar: painting the caption strip and its roll-up button.
 #include "widgets/CaptionBar.h"
 
 #include <QEvent>

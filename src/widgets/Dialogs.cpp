@@ -1,3 +1,4 @@
+// The standard dialogs (open, colour, font, message), each run through the dialog hook.
 #include "widgets/Dialogs.h"
 
 #include "platform/DialogHook.h"

@@ -1,3 +1,4 @@
+// TExplodeForm: the show and hide animation of a window.
 #include "widgets/ExplodeForm.h"
 
 #include <QEvent>

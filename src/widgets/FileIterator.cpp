@@ -1,3 +1,4 @@
+// TFileIterator: the folder-tree scan on a worker thread, its results on the GUI thread.
 #include "widgets/FileIterator.h"
 
 #include "platform/ClassLibError.h"

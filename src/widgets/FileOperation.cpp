@@ -1,3 +1,4 @@
+// TFileOperation: copying, moving and deleting files with confirmation and progress.
 #include "widgets/FileOperation.h"
 
 #include "platform/AtomicFile.h"

@@ -1,3 +1,4 @@
+// TFnpListBox: the rows, columns, selection and painting of the list box.
 #include "widgets/FnpListBox.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// TFormShaper and TMaskedPicture: cutting a window to the outline of a picture.
 #include "widgets/FormShaper.h"
 
 #include <QEvent>

@@ -1,3 +1,4 @@
+// TRxGIFAnimator: loading and playing an animated picture.
 #include "widgets/GIFAnimator.h"
 
 #include <QMovie>

@@ -1,3 +1,4 @@
+// TGauge: painting the level gauge in its kinds.
 #include "widgets/Gauge.h"
 
 #include <QPainter>

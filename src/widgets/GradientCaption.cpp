@@ -1,3 +1,4 @@
+// TRxGradientCaption: painting the gradient title strip.
 #include "widgets/GradientCaption.h"
 
 #include <QEvent>

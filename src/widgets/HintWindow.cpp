@@ -1,3 +1,4 @@
+// THintWindow: showing and hiding the application's hints.
 #include "widgets/HintWindow.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// Tinputdlg: the one-line input dialog.
 #include "widgets/InputDlg.h"
 
 #include "platform/DialogHook.h"

@@ -1,3 +1,4 @@
+// TSecretPanel: scrolling its lines upwards through the panel.
 #include "widgets/SecretPanel.h"
 
 #include <QFontMetrics>

@@ -1,3 +1,4 @@
+// TShakeBtn: the jiggle of the button while the pointer rests on it.
 #include "widgets/ShakeBtn.h"
 
 #include <QTimer>

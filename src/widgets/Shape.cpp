@@ -1,3 +1,4 @@
+// TShape: painting the rectangle or ellipse.
 #include "Shape.h"
 
 #include <QMouseEvent>

@@ -1,3 +1,4 @@
+// TSlider: painting the ruler and thumb and following the mouse and keys.
 #include "widgets/Slider.h"
 
 #include <QDragEnterEvent>

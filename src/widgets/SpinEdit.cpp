@@ -1,3 +1,4 @@
+// TSpinEdit: the number edit and its up and down buttons.
 #include "widgets/SpinEdit.h"
 
 #include <QEvent>

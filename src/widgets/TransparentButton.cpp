@@ -1,3 +1,4 @@
+// TTransparentButton: painting the glyph over its parent's picture and the click.
 #include "widgets/TransparentButton.h"
 
 #include "platform/ClassLibError.h"

@@ -1,3 +1,4 @@
+// TRxTrayIcon: the notification-area icon, its hint and its clicks.
 #include "widgets/TrayIcon.h"
 
 #include <QMenu>

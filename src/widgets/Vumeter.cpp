@@ -1,3 +1,4 @@
+// TVumeter: reading the player's peak levels for the meters.
 #include "widgets/Vumeter.h"
 
 #include <algorithm>

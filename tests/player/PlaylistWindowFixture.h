@@ -2,21 +2,10 @@
 // The player's eleven windows, made once per test program as the player makes them,
 // in a fresh program folder, with the engine writing to a WAV file, the trash in a
 // folder of the test and every dialog answered through the dialog hook.
-#include "player/About.h"
-#include "player/AddFiles.h"
-#include "player/Equalizer.h"
-#include "player/FileInfo.h"
-#include "player/MainBar.h"
-#include "player/MaskSplash.h"
-#include "player/PlayerState.h"
-#include "player/Playlist.h"
-#include "player/PlaylistFiles.h"
-#include "player/Preferences.h"
-#include "player/Skinned.h"
-#include "player/Statistics.h"
-#include "player/TagEditor.h"
-#include "platform/DialogHook.h"
+#include "PlayerWindows.h"
 #include "components/FountainFill.h"
+#include "platform/DialogHook.h"
+#include "player/formats/PlaylistFiles.h"
 #include "widgets/ExplorerButton.h"
 #include "widgets/FnpListBox.h"
 #include "widgets/TransparentButton.h"
@@ -42,8 +31,8 @@ struct Player {
 
     Player()
     {
-        qputenv("ZELBAR_HOME", home.filePath(QStringLiteral("program")).toUtf8());
-        qputenv("ZELBAR_OUTPUT", ("wav:" + home.filePath(QStringLiteral("out.wav"))).toUtf8());
+        playertest::usePlayerFolders(home.filePath(QStringLiteral("program")),
+                                     home.filePath(QStringLiteral("out.wav")));
         qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
         QDir().mkpath(home.filePath(QStringLiteral("program")));
@@ -53,19 +42,7 @@ struct Player {
         static char *argv[] = {name, nullptr};
         app = new QApplication(argc, argv);
         QGuiApplication::setQuitOnLastWindowClosed(false);
-        using namespace zelbar;
-        Form1 = new TForm1;
-        Form1->FormCreate();
-        Form2 = new TForm2;
-        Form3 = new TForm3;
-        Form4 = new TForm4;
-        Form5 = new TForm5;
-        Form6 = new TForm6;
-        Form7 = new TForm7;
-        Form8 = new TForm8;
-        Form9 = new TForm9;
-        Form10 = new TForm10;
-        Form11 = new TForm11;
+        playertest::makePlayerWindows();
     }
 };
 

@@ -6,7 +6,7 @@
 #include "PlaylistWindowFixture.h"
 
 #include "engine/XaudioPlayer.h"
-#include "player/RadioGroup.h"
+#include "player/windows/RadioGroup.h"
 #include "widgets/SpinEdit.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 // The named colour pairs of "ZBColors.mnu": the file form alone, without windows.
-#include "player/BestColors.h"
+#include "player/formats/BestColors.h"
 #include "support/Fixtures.h"
 #include <unistd.h>
 

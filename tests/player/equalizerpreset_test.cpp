@@ -1,8 +1,8 @@
 // The equalizer file form and the band table built from the 24 sliders.
-#include "player/EqualizerPreset.h"
 #include "platform/ClassLibError.h"
 #include "platform/DataFile.h"
 #include "platform/FileSystemFixtures.h"
+#include "player/formats/EqualizerPreset.h"
 
 #include <QDir>
 #include <QFile>

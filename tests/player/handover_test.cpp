@@ -1,17 +1,6 @@
 // The running player's side of the hand-over and the command-line decision, driven
 // in process through the real windows.
-#include "player/About.h"
-#include "player/AddFiles.h"
-#include "player/Equalizer.h"
-#include "player/FileInfo.h"
-#include "player/MainBar.h"
-#include "player/MaskSplash.h"
-#include "player/PlayerState.h"
-#include "player/Playlist.h"
-#include "player/Preferences.h"
-#include "player/Skinned.h"
-#include "player/Statistics.h"
-#include "player/TagEditor.h"
+#include "PlayerWindows.h"
 #include "platform/Registry.h"
 #include "support/Fixtures.h"
 #include "widgets/FnpListBox.h"
@@ -42,42 +31,16 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        qputenv("ZELBAR_HOME", m_dir.path().toUtf8());
-        qputenv("ZELBAR_OUTPUT", "wav:" + m_dir.filePath(QStringLiteral("out.wav")).toUtf8());
+        playertest::usePlayerFolders(m_dir.path(), m_dir.filePath(QStringLiteral("out.wav")));
         resetPlayerState();
-        Form1 = new TForm1;
-        Form1->FormCreate();
-        Form2 = new TForm2;
-        Form3 = new TForm3;
-        Form4 = new TForm4;
-        Form5 = new TForm5;
-        Form6 = new TForm6;
-        Form7 = new TForm7;
-        Form8 = new TForm8;
-        Form9 = new TForm9;
-        Form10 = new TForm10;
-        Form11 = new TForm11;
+        playertest::makePlayerWindows();
         // Nothing should start playing in these tests.
         Form2->AutoPlay->setChecked(false);
     }
 
     void TearDown() override
     {
-        delete Form11;
-        delete Form10;
-        delete Form9;
-        delete Form8;
-        delete Form7;
-        delete Form6;
-        delete Form5;
-        delete Form4;
-        delete Form3;
-        delete Form2;
-        delete Form1;
-        Form1 = nullptr;
-        Form2 = nullptr;
-        Form3 = nullptr;
-        Form11 = nullptr;
+        playertest::deletePlayerWindows();
         qunsetenv("ZELBAR_HOME");
         qunsetenv("ZELBAR_OUTPUT");
     }

@@ -5,7 +5,7 @@
 #include "support/Eventually.h"
 
 #include "components/KTop.h"
-#include "player/FormSupport.h"
+#include "player/windows/FormSupport.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 // Playlist rows, display names, stream URLs, and the reading and writing of M3U and
 // PLS files, on real files in a temporary folder.
-#include "player/PlaylistFiles.h"
+#include "player/formats/PlaylistFiles.h"
 
 #include "mpeginfo/MPEGAudio.h"
 #include "platform/ClassLibError.h"

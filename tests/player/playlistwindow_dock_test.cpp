@@ -3,7 +3,7 @@
 #include "PlaylistWindowFixture.h"
 
 #include "components/KTop.h"
-#include "player/FormSupport.h"
+#include "player/windows/FormSupport.h"
 #include "support/Fixtures.h"
 
 #include <QCursor>

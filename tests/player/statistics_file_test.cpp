@@ -1,8 +1,8 @@
 // Statistics rows and "Statistics.INF": the columns of a row, the name a song is
 // counted under, counting, both sorts, and reading and writing the file, damaged and
 // large files included.
-#include "player/StatisticsFile.h"
 #include "platform/ClassLibError.h"
+#include "player/formats/StatisticsFile.h"
 #include "support/Fixtures.h"
 
 #include <QDir>

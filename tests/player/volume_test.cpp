@@ -5,7 +5,7 @@
 #include "support/Eventually.h"
 
 #include "engine/XaudioPlayer.h"
-#include "player/Volume.h"
+#include "player/bar/Volume.h"
 #include "widgets/Shape.h"
 
 #include <QSlider>

@@ -1,0 +1,217 @@
+// runPlayer: the single-instance decision, the eleven windows in their order, the
+// settings and the message loop.
+#include "player/bar/PlayerEntry.h"
+
+#include "engine/XaudioPlayer.h"
+#include "platform/Application.h"
+#include "platform/AtomicFile.h"
+#include "platform/ClassLibError.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Registry.h"
+#include "player/bar/InstanceGuard.h"
+#include "player/bar/MainBar.h"
+#include "player/bar/PlayerState.h"
+#include "player/formats/PlaylistFiles.h"
+#include "player/windows/About.h"
+#include "player/windows/AddFiles.h"
+#include "player/windows/Equalizer.h"
+#include "player/windows/FileInfo.h"
+#include "player/windows/MaskSplash.h"
+#include "player/windows/Playlist.h"
+#include "player/windows/Preferences.h"
+#include "player/windows/Skinned.h"
+#include "player/windows/Statistics.h"
+#include "player/windows/TagEditor.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zelbar {
+
+namespace {
+
+// The write end is used from the signal handler, which may do nothing but write().
+int SignalPipe[2] = {-1, -1};
+bool PlayerReady = false;
+
+extern "C" void onCloseSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(SignalPipe[1], &byte, 1);
+}
+
+void installCloseSignals()
+{
+    if (::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    struct sigaction action {};
+    action.sa_handler = onCloseSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &action, nullptr);
+}
+
+// A close signal. A box that asks is closed first, so that neither logout nor
+// Ctrl+C waits for an answer; during start-up the close waits for its end, which
+// then comes at once (see CloseRequested).
+void closePlayer()
+{
+    CloseRequested = true;
+    closeModalBoxes();
+    if (PlayerReady && Form1)
+        Form1->close();
+}
+
+// Entry steps 1 and 2: the registry's permission for several players; the key is
+// made with "Allow" false when it is missing. A store that cannot be written leaves
+// the permission at false.
+bool multipleInstancesAllowed()
+{
+    Registry reg;
+    reg.Root = RootKey::LocalMachine;
+    const QString key = QStringLiteral("\\SOFTWARE\\Zelbar\\Multi Instance");
+    try {
+        if (!reg.OpenKey(key, false)) {
+            if (reg.OpenKey(key, true))
+                reg.WriteBool(QStringLiteral("Allow"), false);
+        }
+    } catch (const ClassLibError &) {
+        // The player runs on as if "Allow" were false.
+    }
+    const bool allow = reg.ReadBool(QStringLiteral("Allow"), false);
+    reg.CloseKey();
+    return allow;
+}
+
+// A second player: leave the parameters for the running one and signal it.
+void handOver(const QStringList &params)
+{
+    QString ParamText = params.join(QLatin1Char(' '));
+    // The running player was started in another folder: a relative name means this
+    // player's folder, so it goes over made absolute.
+    if (!TForm1::CommandLineKind(ParamText).isEmpty() && !IsStreamUrl(ParamText) &&
+        QFileInfo(ParamText).isRelative())
+        ParamText = QDir(StartFolder).absoluteFilePath(ParamText);
+    Registry reg;
+    reg.Root = RootKey::LocalMachine;
+    try {
+        if (reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\"), true))
+            reg.WriteString(QStringLiteral("Zelbar Param"), ParamText);
+    } catch (const ClassLibError &) {
+        // Nothing can be handed over; the running player still comes to the front.
+    }
+    reg.CloseKey();
+    SignalFirstInstance();
+}
+
+template <typename Form> Form *create(Form *&global)
+{
+    global = new Form;
+    return global;
+}
+
+template <typename Form> void destroy(Form *&global)
+{
+    delete global;
+    global = nullptr;
+}
+
+} // namespace
+
+int runPlayer(int argc, char **argv)
+{
+    // Every later use of the program folder means the folder named at start, even
+    // after the current folder changed (the add-files folder becomes it).
+    resolveProgramHome();
+    StartFolder = QDir::currentPath();
+    installCloseSignals();
+
+    preferX11Platform();
+    engine::initGlobal();
+    ZelbarApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Zelbar"));
+    // Closing the main window ends the program; closing any other window hides it.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    QSocketNotifier *signalNotifier = nullptr;
+    if (SignalPipe[0] >= 0) {
+        signalNotifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(signalNotifier, &QSocketNotifier::activated, &app, [] {
+            char buffer[64];
+            while (::read(SignalPipe[0], buffer, sizeof buffer) > 0) {
+            }
+            closePlayer();
+        });
+    }
+
+    InitInstanceGuard();
+    QStringList params = QCoreApplication::arguments();
+    params.removeFirst();
+
+    if (!multipleInstancesAllowed() && !IsFirstInstance()) {
+        handOver(params);
+        return 0;
+    }
+
+    // Temporary files that saves of an earlier run left when they were cut short.
+    removeStaleTempFiles(ProgramFolder());
+    removeStaleTempFiles(QFileInfo(Registry::defaultStorePath()).absolutePath());
+
+    create(Form1)->FormCreate();
+    create(Form2);
+    create(Form3);
+    create(Form5);
+    create(Form6);
+    create(Form7);
+    create(Form8);
+    create(Form9);
+    create(Form10);
+    create(Form11);
+
+    Form1->Params = params;
+    Form1->LoadSettings();
+
+    auto activate = [] {
+        if (Form1)
+            Form1->AppEvents1Activate();
+    };
+    setInstanceActivation(activate);
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app,
+                     [activate](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive)
+                             activate();
+                     });
+
+    PlayerReady = true;
+    if (CloseRequested)
+        QTimer::singleShot(0, Form1, [] { Form1->close(); });
+    const int result = app.exec();
+
+    setInstanceActivation({});
+    UnhookApplicationWindow();
+    delete signalNotifier;
+    destroy(Form11);
+    destroy(Form10);
+    destroy(Form9);
+    destroy(Form8);
+    destroy(Form7);
+    destroy(Form6);
+    destroy(Form5);
+    destroy(Form4);
+    destroy(Form3);
+    destroy(Form2);
+    destroy(Form1);
+    PlayerReady = false;
+    CloseRequested = false;
+    PlayerClosing = false;
+    return result;
+}
+
+} // namespace zelbar

@@ -1,0 +1,167 @@
+// Statistics rows and reading and writing "Statistics.INF".
+#include "player/formats/StatisticsFile.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/ClassLibError.h"
+#include "platform/DataFile.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zelbar {
+
+namespace {
+
+const QChar Tab = QLatin1Char('\t');
+
+QString countText(const QString &row)
+{
+    const qsizetype first = row.indexOf(Tab);
+    if (first < 0)
+        return QString();
+    const qsizetype second = row.indexOf(Tab, first + 1);
+    return second < 0 ? row.mid(first + 1) : row.mid(first + 1, second - first - 1);
+}
+
+bool lessByName(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+[[noreturn]] void writeFailed(const QString &path, const QString &reason)
+{
+    throw ClassLibError(ClassLibError::writeFailed(path).message() + QStringLiteral(" (") + reason +
+                        QLatin1Char(')'));
+}
+
+} // namespace
+
+QString StatRowName(const QString &row)
+{
+    const qsizetype first = row.indexOf(Tab);
+    return first < 0 ? row : row.left(first);
+}
+
+int StatRowCount(const QString &row)
+{
+    const QString text = countText(row);
+    bool ok = false;
+    const int count = text.trimmed().toInt(&ok, 10);
+    if (!ok)
+        throw ClassLibError::invalidInteger(text);
+    return count;
+}
+
+QString StatRowPath(const QString &row)
+{
+    const qsizetype first = row.indexOf(Tab);
+    const qsizetype second = first < 0 ? -1 : row.indexOf(Tab, first + 1);
+    return second < 0 ? QString() : row.mid(second + 1);
+}
+
+QString StatRow(const QString &name, int count, const QString &path)
+{
+    return name + Tab + QString::number(count) + Tab + path;
+}
+
+QString StatSongName(const QString &path)
+{
+    // Four characters are code points, so one outside the basic plane is never split.
+    qsizetype cut = path.size();
+    for (int removed = 0; removed < 4 && cut > 0; ++removed) {
+        --cut;
+        if (cut > 0 && path.at(cut).isLowSurrogate() && path.at(cut - 1).isHighSurrogate())
+            --cut;
+    }
+    const QString left = path.left(cut);
+    return left.mid(left.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString CountedStatRow(const QString &row, const QString &path)
+{
+    const int count = StatRowCount(row);
+    return StatRow(StatRowName(row), count == INT_MAX ? count : count + 1, path);
+}
+
+void SortStatRowsByName(QStringList &rows)
+{
+    std::stable_sort(rows.begin(), rows.end(), lessByName);
+}
+
+void SortStatRowsByNumber(QStringList &rows)
+{
+    SortStatRowsByName(rows);
+    // The counts are read once; a stable sort from the highest count down gives what
+    // exchanging neighbours of rising counts until none are left gives.
+    std::vector<std::pair<int, QString>> keyed;
+    keyed.reserve(std::size_t(rows.size()));
+    for (const QString &row : std::as_const(rows))
+        keyed.emplace_back(StatRowCount(row), row);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i] = std::move(keyed[std::size_t(i)].second);
+}
+
+StatisticsRead ReadStatistics(const QString &path)
+{
+    StatisticsRead result;
+    const DataFileContent content = readDataFile(path, StatisticsFileLimit);
+    if (content.status == DataFileStatus::Missing)
+        return result;
+    if (content.status != DataFileStatus::Read) {
+        result.error = content.error;
+        return result;
+    }
+    const QByteArray &bytes = content.bytes;
+    qsizetype start = 0;
+    const qsizetype size = bytes.size();
+    while (start < size) {
+        qsizetype end = start;
+        while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        result.rows.append(QString::fromUtf8(bytes.constData() + start, end - start));
+        if (end < size && bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+    return result;
+}
+
+void WriteStatistics(const QString &path, const QStringList &rows)
+{
+    if (rows.isEmpty()) {
+        const QByteArray name = QFile::encodeName(path);
+        struct stat st {};
+        if (::lstat(name.constData(), &st) != 0)
+            return; // nothing there: nothing to remove
+        if (S_ISLNK(st.st_mode)) {
+            struct stat target {};
+            if (::stat(name.constData(), &target) != 0 || !S_ISREG(target.st_mode))
+                writeFailed(path, QStringLiteral("not a regular file"));
+        } else if (!S_ISREG(st.st_mode)) {
+            writeFailed(path, QStringLiteral("not a regular file"));
+        }
+        if (::unlink(name.constData()) != 0)
+            writeFailed(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
+    QByteArray bytes;
+    for (const QString &row : rows) {
+        if (row.contains(QLatin1Char('\n')) || row.contains(QLatin1Char('\r')))
+            continue;
+        bytes += row.toUtf8();
+        bytes += "\r\n";
+    }
+    QString reason;
+    if (!replaceFileContent(path, bytes, &reason))
+        writeFailed(path, reason);
+}
+
+} // namespace zelbar

@@ -1,0 +1,295 @@
+// TForm11, the equalizer window: the band sliders, the presets and the pitch bar.
+#include "player/windows/Equalizer.h"
+
+#include "components/CoolLabel.h"
+#include "components/FountainFill.h"
+#include "engine/XaudioPlayer.h"
+#include "platform/Application.h"
+#include "platform/ClassLibError.h"
+#include "platform/ProgramFolder.h"
+#include "player/bar/MainBar.h"
+#include "player/windows/FormSupport.h"
+#include "player/windows/GradientFrame.h"
+#include "widgets/InputDlg.h"
+#include "widgets/TovikButton.h"
+#include "widgets/TransparentButton.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <climits>
+#include <cmath>
+
+namespace zelbar {
+
+namespace {
+
+constexpr int DesignWidth = 451;
+constexpr int DesignHeight = 200;
+
+TSlider *bandSlider(QWidget *parent, int x, int y)
+{
+    auto *s = new TSlider(parent);
+    s->setOrientation(soVertical);
+    // A band's level rises with the thumb: the top is +80 (a boost), the bottom -80.
+    s->setReversed(true);
+    s->setMinValue(-80);
+    s->setMaxValue(80);
+    s->setIncrement(1);
+    s->setValue(0);
+    s->setFocusPolicy(Qt::NoFocus);
+    s->setGeometry(x, y, 25, 60);
+    return s;
+}
+
+TTovikButton1 *tovikButton(QWidget *parent, const QString &caption, QRect place)
+{
+    auto *b = new TTovikButton1(parent);
+    b->setCaption(caption);
+    b->setGeometry(place);
+    return b;
+}
+
+// A preset name the folder can hold as one file of its own: not empty, no folder
+// separator, not "." or "..", and short enough for the file system.
+bool plainFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) &&
+           name != QLatin1String(".") && name != QLatin1String("..") &&
+           QFile::encodeName(name).size() <= NAME_MAX;
+}
+
+} // namespace
+
+TForm11::TForm11(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setWindowTitle(QStringLiteral("Equalizer"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    resize(DesignWidth, DesignHeight);
+    setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
+
+    FountainFill1 = new TFountainFill(this);
+    FountainFill2 = new TFountainFill(this);
+    FountainFill3 = new TFountainFill(this);
+    FountainFill4 = new TFountainFill(this);
+    const GradientFrame frame{FountainFill1, FountainFill2, FountainFill3, FountainFill4};
+    dressGradientFrame(frame, cl::Silver);
+    placeGradientFrame(frame, size());
+
+    CoolLabel1 = new TCoolLabel(this);
+    CoolLabel1->SetTransparent(true);
+    QFont bold = font();
+    bold.setBold(true);
+    CoolLabel1->SetFont(bold);
+    CoolLabel1->SetCaption(QStringLiteral("Zelbar Equalizer"));
+    CoolLabel1->move(10, 3);
+    ExitBtn = new TTransparentButton(this);
+    ExitBtn->setCaption(QStringLiteral("X"));
+    ExitBtn->setFrame(frNone);
+    ExitBtn->setGeometry(DesignWidth - GradientFrameWidth - 14, 4, 12, 12);
+
+    PitchLabel = new QLabel(QStringLiteral("Pitch"), this);
+    PitchLabel->setGeometry(14, 26, 50, 14);
+    PitchBar = new TSlider(this);
+    PitchBar->setOrientation(soHorizontal);
+    PitchBar->setMinValue(10);
+    PitchBar->setMaxValue(2000);
+    PitchBar->setValue(1000);
+    PitchBar->setGeometry(58, 26, 254, 14);
+
+    // Sliders stand on screen in the order 1, 2, 6, 5, 4, 3, 7, 8, 12, 11, 10, 9; their
+    // numbers, not their places, decide which bands they drive.
+    static constexpr int screenOrder[12] = {1, 2, 6, 5, 4, 3, 7, 8, 12, 11, 10, 9};
+    for (int place = 0; place < 12; ++place) {
+        const int k = screenOrder[place] - 1;
+        RSlider[k] = bandSlider(this, 12 + place * 25, 44);
+        LSlider[k] = bandSlider(this, 12 + place * 25, 124);
+    }
+    CoolLabel2 = new TCoolLabel(this);
+    CoolLabel2->SetTransparent(true);
+    CoolLabel2->SetCaption(
+        QStringLiteral(" 60   150   260  500  780   1K   3K   6K   10K  12K  14K  16K"));
+    CoolLabel2->move(12, 107);
+
+    EnableCheckBox = new QCheckBox(QStringLiteral("Use Equalizer"), this);
+    EnableCheckBox->setGeometry(314, 26, 129, 17);
+    EQList = new QComboBox(this);
+    EQList->setEditable(false);
+    EQList->setGeometry(314, 48, 129, 21);
+    SaveBtn = tovikButton(this, QStringLiteral("Save"), {314, 76, 65, 41});
+    ResetBtn = tovikButton(this, QStringLiteral("Reset"), {378, 76, 65, 41});
+    LeftRight = tovikButton(this, QStringLiteral("Right = Left"), {314, 124, 129, 41});
+    LeftRight->setFontColor(cl::Yellow);
+    inputdlg = new Tinputdlg(this);
+    inputdlg->setCaption(QStringLiteral("Enter equalizer file name."));
+
+    SetCodecEqualizer = [](const std::array<std::int8_t, 64> *table) {
+        if (TXaudioPlayer *engine = Form1 ? Form1->engine() : nullptr)
+            engine->SetCodecEqualizer(table);
+    };
+    for (TSlider *s : RSlider)
+        s->OnChange = [this] { RSlider1Change(); };
+    for (TSlider *s : LSlider)
+        s->OnChange = [this] { RSlider1Change(); };
+    // The check box's click event runs also when code changes its state.
+    connect(EnableCheckBox, &QCheckBox::toggled, this, [this] { RSlider1Change(); });
+    ExitBtn->OnClick = [this] { ExitBtnClick(); };
+    LeftRight->OnClick = [this] { LeftRightClick(); };
+    ResetBtn->OnClick = [this] { ResetBtnClick(); };
+    SaveBtn->OnClick = [this] { SaveBtnClick(); };
+    connect(EQList, &QComboBox::activated, this, [this] { EQListChange(); });
+    PitchBar->OnChange = [this] { PitchBarChange(); };
+    PitchBar->OnStopTracking = [this] { PitchBarStopTracking(); };
+    for (QWidget *handle : std::initializer_list<QWidget *>{this, FountainFill1, FountainFill2,
+                                                            FountainFill3, FountainFill4}) {
+        handle->setMouseTracking(true);
+        handle->installEventFilter(this);
+    }
+
+    centreOnScreen(this);
+    FormCreate();
+}
+
+void TForm11::FormCreate()
+{
+    FillEqualizerList();
+}
+
+void TForm11::ExitBtnClick()
+{
+    close();
+}
+
+void TForm11::RSlider1Change()
+{
+    ApplyEqualizer();
+}
+
+void TForm11::ApplyEqualizer()
+{
+    if (!SetCodecEqualizer)
+        return;
+    if (!EnableCheckBox->isChecked()) {
+        SetCodecEqualizer(nullptr);
+        return;
+    }
+    const auto bands = EqualizerBands(sliderValues());
+    SetCodecEqualizer(&bands);
+}
+
+void TForm11::LeftRightClick()
+{
+    for (int k = 0; k < 12; ++k)
+        RSlider[k]->setValue(LSlider[k]->Value());
+    ApplyEqualizer();
+}
+
+void TForm11::ResetBtnClick()
+{
+    for (TSlider *s : LSlider)
+        s->setValue(0);
+    LeftRightClick();
+}
+
+void TForm11::FillEqualizerList()
+{
+    EQList->clear();
+    const QDir folder(programFile(QStringLiteral("Equalizer")));
+    QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                         QDir::NoDotAndDotDot);
+    names.sort(Qt::CaseInsensitive);
+    EQList->addItems(names);
+}
+
+void TForm11::EQListChange()
+{
+    LoadEqualizer(programFile(QStringLiteral("Equalizer/")) + EQList->currentText());
+}
+
+void TForm11::SaveBtnClick()
+{
+    if (inputdlg->Execute(this)) {
+        const QString name = inputdlg->Value();
+        const QString folder = programFile(QStringLiteral("Equalizer"));
+        if (plainFileName(name) && QFileInfo(folder).isDir()) {
+            try {
+                SaveEqualizer(folder + QLatin1Char('/') + name);
+            } catch (const ClassLibError &) {
+                FillEqualizerList();
+                throw;
+            }
+        }
+    }
+    FillEqualizerList();
+}
+
+void TForm11::LoadEqualizer(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        FillEqualizerList();
+        return;
+    }
+    const EqualizerPreset preset = ReadEqualizerPreset(path);
+    for (int k = 0; k < 12; ++k)
+        LSlider[k]->setValue(preset.left[k]);
+    for (int k = 0; k < 12; ++k)
+        RSlider[k]->setValue(preset.right[k]);
+    ApplyEqualizer();
+}
+
+void TForm11::SaveEqualizer(const QString &path)
+{
+    WriteEqualizerPreset(path, sliderValues());
+}
+
+EqualizerPreset TForm11::sliderValues() const
+{
+    EqualizerPreset preset;
+    for (int k = 0; k < 12; ++k) {
+        preset.left[k] = LSlider[k]->Value();
+        preset.right[k] = RSlider[k]->Value();
+    }
+    return preset;
+}
+
+void TForm11::PitchBarChange()
+{
+    if (TXaudioPlayer *engine = Form1 ? Form1->engine() : nullptr)
+        engine->SetPlayerEnvironmentInteger(QStringLiteral("OUTPUT.DIRECTSOUND.PITCH"),
+                                            PitchBar->Value());
+    const long percent = std::lround(PitchBar->Value() * 0.001 * 100);
+    PitchLabel->setText(QStringLiteral("%1 %").arg(percent, 2, 10, QLatin1Char('0')));
+}
+
+void TForm11::PitchBarStopTracking()
+{
+    PitchLabel->setText(QStringLiteral("Pitch"));
+}
+
+void TForm11::FormMouseMove(bool leftHeld, QPoint global)
+{
+    if (leftHeld)
+        move(global - m_grab);
+}
+
+bool TForm11::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton)
+            m_grab = mouse->globalPosition().toPoint() - pos();
+    } else if (event->type() == QEvent::MouseMove) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        FormMouseMove(mouse->buttons() & Qt::LeftButton, mouse->globalPosition().toPoint());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zelbar

@@ -1,0 +1,94 @@
+#pragma once
+// TForm11: the equalizer window. Twelve band sliders for each channel (the lower row
+// the left channel, the upper row the right one), "Use Equalizer", the presets of the
+// folder "Equalizer" and the pitch bar. Its state lives in its controls; the settings
+// restore and save it through "Equalizer.cfg" (LoadEqualizer, SaveEqualizer).
+#include "player/formats/EqualizerPreset.h"
+#include "widgets/Slider.h"
+
+#include <QPoint>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+
+namespace zelbar {
+
+class TCoolLabel;
+class TFountainFill;
+class TTovikButton1;
+class TTransparentButton;
+class Tinputdlg;
+
+class TForm11 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm11(QWidget *parent = nullptr);
+
+    // The frame: top, left, bottom and right strips.
+    TFountainFill *FountainFill1;
+    TFountainFill *FountainFill2;
+    TFountainFill *FountainFill3;
+    TFountainFill *FountainFill4;
+    TTransparentButton *ExitBtn;
+    TCoolLabel *CoolLabel1; // the title
+    TCoolLabel *CoolLabel2; // the band captions
+    QLabel *PitchLabel;
+    TSlider *PitchBar;
+    // Index 0 is slider 1.
+    std::array<TSlider *, 12> RSlider{};
+    std::array<TSlider *, 12> LSlider{};
+    QCheckBox *EnableCheckBox;
+    QComboBox *EQList;
+    TTovikButton1 *SaveBtn;
+    TTovikButton1 *ResetBtn;
+    TTovikButton1 *LeftRight;
+    Tinputdlg *inputdlg;
+
+    // Where the band table goes: the engine's SetCodecEqualizer (nullptr switches
+    // the equalizer off). Tests put a recorder in front of it.
+    std::function<void(const std::array<std::int8_t, 64> *table)> SetCodecEqualizer;
+
+    void FormCreate();
+    // With the left button held the window follows the mouse, as if by a title bar.
+    void FormMouseMove(bool leftHeld, QPoint global);
+    void ExitBtnClick();
+    // The change event of every band slider and the click of "Use Equalizer".
+    void RSlider1Change();
+    void ApplyEqualizer();
+    void LeftRightClick();
+    void ResetBtnClick();
+    void FillEqualizerList();
+    void EQListChange();
+    // Saves the sliders as a preset under the name typed into the input dialog. A
+    // name that is no plain file name of the folder "Equalizer" (empty, ".", "..",
+    // with "/" or longer than the file system takes) or a missing folder saves
+    // nothing, silently; any other failed write is thrown as ClassLibError with the
+    // old file kept. The list is refreshed in every case.
+    void SaveBtnClick();
+    // Reads a preset file into the sliders and applies it. A missing file refreshes
+    // the preset list and changes nothing else; a damaged one throws ClassLibError
+    // before any slider changes.
+    void LoadEqualizer(const QString &path);
+    // Writes the 24 slider values; throws ClassLibError when the file cannot be
+    // written (an old file stays as it was).
+    void SaveEqualizer(const QString &path);
+    void PitchBarChange();
+    void PitchBarStopTracking();
+
+    EqualizerPreset sliderValues() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPoint m_grab; // where the window was taken, from its top left corner
+};
+
+inline TForm11 *Form11 = nullptr;
+
+} // namespace zelbar

@@ -1,0 +1,65 @@
+// The helpers that every player window shares: the screen, centring and dropped file
+// names.
+#include "player/windows/FormSupport.h"
+
+#include "platform/VirtualKey.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QScreen>
+#include <QWidget>
+
+namespace zelbar {
+
+QRect ScreenArea()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+int ScreenWidth()
+{
+    return ScreenArea().width();
+}
+
+int ScreenHeight()
+{
+    return ScreenArea().height();
+}
+
+void centreOnScreen(QWidget *window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || !window)
+        return;
+    const QRect area = screen->availableGeometry();
+    window->move(area.x() + (area.width() - window->width()) / 2,
+                 area.y() + (area.height() - window->height()) / 2);
+}
+
+QStringList droppedFileNames(const QMimeData *data)
+{
+    QStringList names;
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            names << url.toLocalFile();
+    return names;
+}
+
+int previewedKey(QWidget *window, QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return 0;
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || widget->window() != window)
+        return 0;
+    QWidget *first = window->focusWidget() ? window->focusWidget() : window;
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (widget != first || key->isAutoRepeat())
+        return 0;
+    return virtualKey(*key);
+}
+
+} // namespace zelbar
