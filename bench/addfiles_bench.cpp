@@ -4,8 +4,8 @@
 // its row appended to a list box); BM_FindThenLoad is the peer: `find -iname '*.mp3'`
 // listing the tree into an M3U, then the playlist's own load of it into the same list
 // box. The goal is a scan within 1.5 times the peer; both run with a warm cache.
-#include "player/AddFiles.h"
-#include "player/PlaylistFiles.h"
+#include "player/windows/AddFiles.h"
+#include "player/formats/PlaylistFiles.h"
 
 #include "mpeginfo/MPEGAudio.h"
 #include "support/BenchFixtures.h"

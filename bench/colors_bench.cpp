@@ -4,14 +4,14 @@
 // colours, so that every control really changes. The goal is under 5 ms a call,
 // repaint included; BM_ApplyColors is the call alone.
 #include "components/CoolColorPickBtn.h"
-#include "player/AddFiles.h"
-#include "player/Equalizer.h"
-#include "player/MainBar.h"
-#include "player/PlayerState.h"
-#include "player/Playlist.h"
-#include "player/Preferences.h"
-#include "player/Skinned.h"
-#include "player/Statistics.h"
+#include "player/windows/AddFiles.h"
+#include "player/windows/Equalizer.h"
+#include "player/bar/MainBar.h"
+#include "player/bar/PlayerState.h"
+#include "player/windows/Playlist.h"
+#include "player/windows/Preferences.h"
+#include "player/windows/Skinned.h"
+#include "player/windows/Statistics.h"
 #include "support/BenchFixtures.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // is closed (goal: none). Runs on the X server of DISPLAY when there is one (xvfb-run
 // bench/hints_about_bench), else offscreen.
 #include "components/BalloonHint.h"
-#include "player/About.h"
+#include "player/windows/About.h"
 #include "widgets/GIFAnimator.h"
 #include "widgets/HintWindow.h"
 #include "widgets/SecretPanel.h"

@@ -4,9 +4,9 @@
 // to the skinned window and back (the bar's double click and the back picture's).
 // The windows are made as the player makes them, offscreen unless a display is set.
 // Goals: load and outline under 100 ms, a face switch under 50 ms.
-#include "player/MainBar.h"
-#include "player/Preferences.h"
-#include "player/Skinned.h"
+#include "player/bar/MainBar.h"
+#include "player/windows/Preferences.h"
+#include "player/windows/Skinned.h"
 #include "skineditor/MaskFile.h"
 #include "support/BenchFixtures.h"
 #include "widgets/BitmapFile.h"

@@ -2,7 +2,7 @@
 // file is read for its display name, as the playlist window's Load does. The files are
 // copies of one short tagged MP3 made when the benchmark starts; after the first
 // iteration they are in the page cache, so this is the warm-cache load.
-#include "player/PlaylistFiles.h"
+#include "player/formats/PlaylistFiles.h"
 
 #include "mpeginfo/MPEGAudio.h"
 #include "support/BenchFixtures.h"

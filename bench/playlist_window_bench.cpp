@@ -8,10 +8,10 @@
 // The counter "rss_MB" is the resident memory of this process with the rows loaded
 // (the windows, the engine and the Qt libraries included), the measure of the player
 // with those rows; "rows" the number of rows the list ended with.
-#include "player/MainBar.h"
-#include "player/PlayerState.h"
-#include "player/Playlist.h"
-#include "player/Preferences.h"
+#include "player/bar/MainBar.h"
+#include "player/bar/PlayerState.h"
+#include "player/windows/Playlist.h"
+#include "player/windows/Preferences.h"
 #include "support/BenchFixtures.h"
 #include "support/Fixtures.h"
 #include "widgets/FnpListBox.h"

@@ -9,9 +9,9 @@
 // engine splits large fills into such tasks); "bar_paints" the paint events the bar's
 // gradient background received.
 #include "components/FountainFill.h"
-#include "player/MainBar.h"
-#include "player/PlayerState.h"
-#include "player/Preferences.h"
+#include "player/bar/MainBar.h"
+#include "player/bar/PlayerState.h"
+#include "player/windows/Preferences.h"
 #include "support/BenchFixtures.h"
 #include "widgets/Vumeter.h"
 

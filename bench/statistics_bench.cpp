@@ -2,7 +2,7 @@
 // count, and the rows placed in the list) and counting one song played to its end,
 // both the first row of its name found near the end of the list and a new song added
 // at its place in a sorted list. Goals: the sort under 100 ms, a count under 1 ms.
-#include "player/Statistics.h"
+#include "player/windows/Statistics.h"
 #include "widgets/FnpListBox.h"
 
 #include <QApplication>

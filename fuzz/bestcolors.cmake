@@ -1,7 +1,7 @@
 # Named colour pairs ("ZBColors.mnu"): random colour files listed, their pairs read,
 # an entry added and one removed. The module's sources and the file code under it are
 # compiled into the target with the fuzzer's instrumentation.
-set(bestcolors_fuzz_sources ${CMAKE_SOURCE_DIR}/src/player/BestColors.cpp
+set(bestcolors_fuzz_sources ${CMAKE_SOURCE_DIR}/src/player/formats/BestColors.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/IniFile.cpp ${CMAKE_SOURCE_DIR}/src/platform/IniText.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/DataFile.cpp ${CMAKE_SOURCE_DIR}/src/platform/AtomicFile.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/ClassLibError.cpp)

@@ -4,7 +4,7 @@
 // reads as its number. A copy then gets an entry added at its end and another copy
 // loses its first entry, and the names read back must show exactly that.
 #include "FuzzSupport.h"
-#include "player/BestColors.h"
+#include "player/formats/BestColors.h"
 
 #include <QByteArray>
 #include <QFile>

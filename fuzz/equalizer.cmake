@@ -1,7 +1,7 @@
 # Equalizer presets: random preset files read, written and read again, with the band
 # table made from each. The preset's sources are compiled into the target with the
 # fuzzer's instrumentation.
-set(equalizer_fuzz_sources ${CMAKE_SOURCE_DIR}/src/player/EqualizerPreset.cpp
+set(equalizer_fuzz_sources ${CMAKE_SOURCE_DIR}/src/player/formats/EqualizerPreset.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/DataFile.cpp ${CMAKE_SOURCE_DIR}/src/platform/AtomicFile.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/ClassLibError.cpp)
 add_executable(equalizer_fuzz ${CMAKE_CURRENT_LIST_DIR}/equalizer_fuzz.cpp

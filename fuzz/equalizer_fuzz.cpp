@@ -6,7 +6,7 @@
 // of any size, taken from the input, are written and read back as their low bytes.
 #include "FuzzSupport.h"
 #include "platform/ClassLibError.h"
-#include "player/EqualizerPreset.h"
+#include "player/formats/EqualizerPreset.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -3,7 +3,7 @@
 # that the display names come from, are compiled into the target with the fuzzer's
 # instrumentation.
 file(GLOB playlist_fuzz_mpeginfo CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/mpeginfo/*.cpp)
-set(playlist_fuzz_sources ${CMAKE_SOURCE_DIR}/src/player/PlaylistFiles.cpp
+set(playlist_fuzz_sources ${CMAKE_SOURCE_DIR}/src/player/formats/PlaylistFiles.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/DataFile.cpp ${CMAKE_SOURCE_DIR}/src/platform/AtomicFile.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/ClassLibError.cpp ${playlist_fuzz_mpeginfo})
 add_executable(playlist_fuzz ${CMAKE_CURRENT_LIST_DIR}/playlist_fuzz.cpp ${playlist_fuzz_sources})

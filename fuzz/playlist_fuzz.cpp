@@ -14,7 +14,7 @@
 // Only locations holding a line break are documented to be left out.
 #include "FuzzSupport.h"
 #include "platform/ClassLibError.h"
-#include "player/PlaylistFiles.h"
+#include "player/formats/PlaylistFiles.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,7 +1,7 @@
 # Statistics files: random files read, the rows' columns and counts taken, both sorts
 # run, and what was read written and read again. The statistics sources are compiled
 # into the target with the fuzzer's instrumentation.
-set(statistics_fuzz_sources ${CMAKE_SOURCE_DIR}/src/player/StatisticsFile.cpp
+set(statistics_fuzz_sources ${CMAKE_SOURCE_DIR}/src/player/formats/StatisticsFile.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/DataFile.cpp ${CMAKE_SOURCE_DIR}/src/platform/AtomicFile.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/ClassLibError.cpp)
 add_executable(statistics_fuzz ${CMAKE_CURRENT_LIST_DIR}/statistics_fuzz.cpp

@@ -5,7 +5,7 @@
 // rows, and a second write changes no byte.
 #include "FuzzSupport.h"
 #include "platform/ClassLibError.h"
-#include "player/StatisticsFile.h"
+#include "player/formats/StatisticsFile.h"
 
 #include <QByteArray>
 #include <QFile>

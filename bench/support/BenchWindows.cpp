@@ -1,15 +1,15 @@
 // The benchmarks' in-process player: the application object and the player's windows.
 #include "support/BenchFixtures.h"
 
-#include "player/AddFiles.h"
-#include "player/Equalizer.h"
-#include "player/FileInfo.h"
-#include "player/MainBar.h"
-#include "player/MaskSplash.h"
-#include "player/Playlist.h"
-#include "player/Preferences.h"
-#include "player/Skinned.h"
-#include "player/Statistics.h"
+#include "player/windows/AddFiles.h"
+#include "player/windows/Equalizer.h"
+#include "player/windows/FileInfo.h"
+#include "player/bar/MainBar.h"
+#include "player/windows/MaskSplash.h"
+#include "player/windows/Playlist.h"
+#include "player/windows/Preferences.h"
+#include "player/windows/Skinned.h"
+#include "player/windows/Statistics.h"
 
 #include <QApplication>
 
