@@ -4,9 +4,9 @@
 #include "platform/Registry.h"
 
 #include <QImage>
-#include <QRegularExpression>
 #include <QtEndian>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -248,10 +248,18 @@ QByteArray bytesFromHexText(QString text)
     text = text.trimmed();
     if (text.startsWith(QLatin1String("hex:"), Qt::CaseInsensitive))
         text = text.mid(4);
-    text.remove(QRegularExpression(QStringLiteral("[\\s,]")));
-    if (text.size() % 2 != 0 || text.contains(QRegularExpression(QStringLiteral("[^0-9A-Fa-f]"))))
+    QByteArray digits;
+    digits.reserve(text.size());
+    for (const QChar c : std::as_const(text)) {
+        if (c.isSpace() || c == QLatin1Char(','))
+            continue;
+        if (!isxdigit(c.unicode() < 128 ? c.unicode() : 0))
+            return {};
+        digits += char(c.unicode());
+    }
+    if (digits.size() % 2 != 0)
         return {};
-    return QByteArray::fromHex(text.toLatin1());
+    return QByteArray::fromHex(digits);
 }
 
 } // namespace

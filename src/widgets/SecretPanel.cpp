@@ -12,6 +12,8 @@ TSecretPanel::TSecretPanel(QWidget *parent) : QWidget(parent), m_timer(new QTime
 {
     m_timer->setInterval(30);
     connect(m_timer, &QTimer::timeout, this, &TSecretPanel::Step);
+    // Every paint fills the whole panel: nothing behind it is drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TSecretPanel::setLines(const QStringList &lines)
@@ -34,7 +36,8 @@ void TSecretPanel::setActive(bool active)
     if (active) {
         // Scrolling starts with the text coming in from below.
         m_offset = height();
-        m_timer->start();
+        if (isVisible())
+            m_timer->start();
     } else {
         m_timer->stop();
         m_offset = 0;
@@ -117,6 +120,21 @@ void TSecretPanel::paintEvent(QPaintEvent *)
         }
         top += lineHeight;
     }
+}
+
+// The text scrolls only while it can be seen: a hidden panel costs no timer ticks and
+// takes up again where it stood when shown.
+void TSecretPanel::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_active)
+        m_timer->start();
+}
+
+void TSecretPanel::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_timer->stop();
 }
 
 void TSecretPanel::mouseReleaseEvent(QMouseEvent *event)

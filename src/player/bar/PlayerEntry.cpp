@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <csignal>
@@ -139,6 +140,10 @@ int runPlayer(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("Zelbar"));
     // Closing the main window ends the program; closing any other window hides it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // The toolkit fills large areas from a pool of threads. The player's pictures are
+    // small: one thread paints them sooner than several that must be started, woken
+    // and joined, and each pool thread would cost memory for as long as the player runs.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     QSocketNotifier *signalNotifier = nullptr;
     if (SignalPipe[0] >= 0) {

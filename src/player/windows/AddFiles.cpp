@@ -358,11 +358,14 @@ void TForm7::FillFileList()
 {
     static const QIcon icon = songIcon();
     FileListBox1->clear();
-    const QStringList names = QDir(DirectoryListBox1->Directory())
-                                  .entryList({QStringLiteral("*.MP2"), QStringLiteral("*.MP3")},
-                                             QDir::Files, QDir::Name | QDir::IgnoreCase);
+    // The songs are picked by their ending here rather than by name patterns, which
+    // the folder listing would turn into regular expressions.
+    const QStringList names =
+        QDir(DirectoryListBox1->Directory()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString &name : names)
-        new QListWidgetItem(icon, name, FileListBox1);
+        if (name.endsWith(QLatin1String(".MP2"), Qt::CaseInsensitive) ||
+            name.endsWith(QLatin1String(".MP3"), Qt::CaseInsensitive))
+            new QListWidgetItem(icon, name, FileListBox1);
 }
 
 QString TForm7::Location(const QString &fileName) const
