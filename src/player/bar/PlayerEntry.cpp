@@ -177,7 +177,6 @@ int runPlayer(int argc, char **argv)
     create(Form7);
     create(Form8);
     create(Form9);
-    create(Form10);
     create(Form11);
 
     Form1->Params = params;

@@ -203,12 +203,13 @@ void LoadMask(TForm8 *form, const QString &path)
         return;
     const bool faceShown = form->isVisible() || (Form1 && Form1->isVisible());
     form->hide();
-    if (Form10) {
-        Form10->ExplodeForm1->setShowType(stHide);
-        Form10->show();
-        Form10->raise();
-        Form10->repaint();
-    }
+    // The splash is made for the first load: a player without masks never needs it.
+    if (!Form10)
+        Form10 = new TForm10;
+    Form10->ExplodeForm1->setShowType(stHide);
+    Form10->show();
+    Form10->raise();
+    Form10->repaint();
     try {
         applyMask(form, path);
     } catch (const ClassLibError &) {
