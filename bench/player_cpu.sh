@@ -5,8 +5,9 @@
 # player's CPU seconds over the same time idle (started without a song). Every
 # program runs on a fresh Xvfb display (xvfb-run) with fresh settings, against a
 # private PulseAudio server whose only sink is a null sink, RUNS times in turn. The
-# player shows its bar and runs its VU meter while it plays. Prints the medians and
-# the player's ratios.
+# song lasts three minutes, of which the first SECONDS are measured. The player shows
+# its bar (not the skinned window) and runs its VU meter while it plays. Prints the
+# medians and the player's ratios.
 #
 # usage: bench/player_cpu.sh [BUILD_DIR] [RUNS] [SECONDS]   (defaults: build, 2, 30)
 set -euo pipefail
@@ -35,7 +36,7 @@ cleanup() {
 trap cleanup EXIT
 
 song=$work/song.mp3
-sox -n -r 44100 -c 2 -b 16 "$work/song.wav" synth "$((seconds + 5))" sine 440 sine 660 gain -6
+sox -n -r 44100 -c 2 -b 16 "$work/song.wav" synth 180 sine 440 sine 660 gain -6
 lame --quiet -b 192 "$work/song.wav" "$song"
 rm -f "$work/song.wav"
 
@@ -81,7 +82,8 @@ chmod +x "$work/measure.sh"
 run() {
     local home
     home=$(mktemp -d -p "$work")
-    : >"$home/Zelbar.cfg" # settings present: no first-run question
+    # Settings present (no first-run question) that show the bar.
+    printf '[Setting]\r\nBackMask=0\r\n' >"$home/Zelbar.cfg"
     HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
         XDG_CACHE_HOME=$home/.cache ZELBAR_HOME=$home QT_QPA_PLATFORM=xcb \
         xvfb-run -a -s "-screen 0 1280x1024x24" "$work/measure.sh" "$@"
