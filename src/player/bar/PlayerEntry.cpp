@@ -135,6 +135,12 @@ int runPlayer(int argc, char **argv)
     installCloseSignals();
 
     preferX11Platform();
+    // Through shared memory, every paint of a window first waits for the X server to
+    // finish the copy of the one before. The player's windows are small and painted
+    // often (the meters ten times a second), and plain image transfers cost them
+    // less. A value the user set wins.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     engine::initGlobal();
     ZelbarApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Zelbar"));
