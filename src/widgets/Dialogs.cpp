@@ -182,6 +182,9 @@ bool TColorDialog::Execute(QWidget *parent)
     }
 
     QColorDialog dialog(toQColor(m_color), parent);
+    // The toolkit's own dialog, like the file dialogs: a desktop's native one would
+    // need an event loop the programs do not run.
+    dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     m_color = fromQColor(dialog.selectedColor());
@@ -232,6 +235,7 @@ bool TFontDialog::Execute(QWidget *parent)
     }
 
     QFontDialog dialog(m_font, parent);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QFont chosen = dialog.selectedFont();

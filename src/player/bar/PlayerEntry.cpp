@@ -141,6 +141,10 @@ int runPlayer(int argc, char **argv)
     // less. A value the user set wins.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    // The toolkit's own event loop wakes for the meters, timers and engine events
+    // with less work than GLib's, which the player has no other use for.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
     engine::initGlobal();
     ZelbarApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Zelbar"));
