@@ -5,7 +5,9 @@
 # line and ZELBAR_OUTPUT=wav:FILE on a fresh Xvfb display with fresh settings; once the
 # file holds as many bytes as mpg123's, the player is closed (SIGTERM, its graceful
 # close). CPU seconds (user + system) of the player's process, the best of RUNS runs.
-# The player keeps the stored settings' defaults but for Loop, which is off.
+# The player keeps the stored settings' defaults but for Loop, which is off. For
+# scale, the CPU seconds of the toolkit's floor are printed too: the blank Qt window
+# (bench/blank_window) started, shown and closed the same way.
 #
 # usage: bench/player_decode.sh [BUILD_DIR] [RUNS]    (defaults: build, 3)
 set -euo pipefail
@@ -46,6 +48,17 @@ chmod +x "$work/player.sh"
 cpu_of() { tail -1 "$1"; }
 best() { sort -n | head -1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+floor=()
+for _ in $(seq "$runs"); do
+    home=$(mktemp -d -p "$work")
+    HOME=$home XDG_RUNTIME_DIR=$home QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+        bash -c '"$1" "$2" 2>"$3" & sleep 1; pkill -TERM -P $!; wait' _ \
+        "$cpu_time" "$build/bin/blank_window" "$work/t"
+    floor+=("$(cpu_of "$work/t")")
+    rm -rf "$home"
+done
+printf 'blank Qt window shown and closed: %ss   (runs: %s)\n' "$(printf '%s\n' "${floor[@]}" | sort -n | head -1)" "${floor[*]}"
 
 for name in short long; do
     song=$work/$name.mp3
