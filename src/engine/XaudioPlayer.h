@@ -84,11 +84,10 @@
 
 namespace zelbar::engine {
 
-// Initialises what the engine shares with the rest of the process: libcurl's global
-// state, and PULSE_LATENCY_MSEC (100 ms of buffer at the sound server, unless already
-// set), which keeps pause, volume and seek quick to be heard. The program's main()
-// calls it once before any thread starts; the component calls it too (only the first
-// call does anything).
+// Sets up what the engine would share with the rest of the process; nothing needs it
+// now (libcurl is set up when the first stream opens, the sound server's stream sets
+// its own buffer). The program's main() calls it once before any thread starts; the
+// component calls it too.
 void initGlobal();
 
 class EngineThread;
