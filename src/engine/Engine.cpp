@@ -418,7 +418,8 @@ void Engine::playChunk()
     if (m_output.isOpen() && m_output.queued()) {
         // As much as the stream has room for, in one block: input frames that become
         // `room` output frames at this pitch and rate.
-        const std::int64_t room = std::min<std::int64_t>(m_output.writableFrames(), m_output.rate() * QueuedBlockSeconds);
+        const std::int64_t room =
+            std::min<std::int64_t>(m_output.writableFrames(), m_output.rate() * QueuedBlockSeconds);
         if (room < 0) {
             stopOnOutputFailure(TXaudioPlayer::ErrorOutputWrite);
             return;
