@@ -89,11 +89,11 @@ pactl info >/dev/null || { echo "the sound server did not start"; cat "$work/pul
 ours=$(ZELBAR_OUTPUT=pulse cpu "$bin/engine_play" "$work/minute.mp3")
 peer=$(cpu mpg123 -q -o pulse "$work/minute.mp3")
 echo "   engine_play ${ours}s   mpg123 -o pulse ${peer}s   ratio $(ratio "$ours" "$peer")"
-# The engine asks the server for a 100 ms buffer (quick pause, volume and seek);
-# mpg123 keeps the server's default of 2 s, which needs far fewer wake-ups. The same
-# comparison with both at 100 ms:
-peer100=$(PULSE_LATENCY_MSEC=100 cpu mpg123 -q -o pulse "$work/minute.mp3")
-echo "   with both at a 100 ms buffer: mpg123 ${peer100}s   ratio $(ratio "$ours" "$peer100")"
+# The engine's stream holds 1 s on the server (pause, volume and seek still reach it
+# at once: cork, flush, stream volume); mpg123 keeps the server's default of 2 s.
+# The same comparison with mpg123 at the engine's 1 s:
+peer1000=$(PULSE_LATENCY_MSEC=1000 cpu mpg123 -q -o pulse "$work/minute.mp3")
+echo "   with mpg123 at the engine's 1 s buffer: mpg123 ${peer1000}s   ratio $(ratio "$ours" "$peer1000")"
 parec --device=bench.monitor --raw --format=s16le --channels=2 --rate=44100 >"$work/rec.raw" &
 rec_pid=$!
 sleep 0.5

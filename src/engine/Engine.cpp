@@ -295,11 +295,8 @@ void Engine::open(const QString &location)
     const bool held = m_state == TXaudioPlayer::StatePlaying || m_state == TXaudioPlayer::StatePaused;
     m_input.reset();
     if (held)
-        dropOutput();
+        dropOutput(); // with no input, what is heard next starts at frame 0
     m_shaper.reset();
-    m_draining = false;
-    if (m_thread.timeline().active())
-        m_thread.timeline().reset(0);
     setState(TXaudioPlayer::StateStopped);
 
     auto input = std::make_unique<Input>();
