@@ -98,7 +98,9 @@ parec --device=bench.monitor --raw --format=s16le --channels=2 --rate=44100 >"$w
 rec_pid=$!
 sleep 0.5
 ZELBAR_OUTPUT=pulse "$bin/engine_play" "$work/minute.mp3"
-sleep 0.3
+# parec hands on what it records in pieces as long as the sink's latency (half a
+# second with the engine's stream): wait for the last one before ending it.
+sleep 2
 kill "$rec_pid"; wait "$rec_pid" 2>/dev/null || true
 echo "   recording of the engine's playback: $("$bin/engine_gaps" "$work/rec.raw")"
 
