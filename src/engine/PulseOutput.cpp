@@ -7,8 +7,10 @@
 namespace zelbar::engine {
 
 namespace {
-// Longest wait for the server to take the connection and then the stream.
-constexpr int ConnectTimeoutMs = 5000;
+// Longest wait for the server to take the connection, and then the stream: the
+// engine thread takes no command meanwhile, and a server this slow is taken as none
+// (the next candidate, ALSA, is tried).
+constexpr int ConnectTimeoutMs = 3000;
 constexpr std::size_t FrameBytes = 2 * sizeof(std::int16_t);
 
 // A finished or failed context or stream does not come back.

@@ -45,7 +45,7 @@ public:
 
     // Connects to the server (the default one, or PULSE_SERVER's) and opens a stream
     // to `sink` (empty: the default sink) at `rate` with the given channel gains.
-    // False when there is no server or it refuses, within a few seconds at most.
+    // False when there is no server or it refuses, within six seconds at most.
     bool open(const QString &sink, long rate, double gainLeft, double gainRight, std::function<void()> wake);
     void close();
     bool isOpen() const { return m_loop != nullptr; }

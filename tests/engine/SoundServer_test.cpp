@@ -6,6 +6,7 @@
 #include "EngineHarness.h"
 #include "support/Eventually.h"
 
+#include <QLocalServer>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -304,6 +305,27 @@ TEST(SoundServer, AServerThatGoesAwayFailsTheOutput)
     ASSERT_EVENTUALLY(h.refused(TXaudioPlayer::ErrorOutputOpen), 10000);
     h.player->Stop();
     ASSERT_EVENTUALLY(h.hasState(TXaudioPlayer::StateStopped), 5000);
+}
+
+// A server that takes the connection and then never answers is no server: Play is
+// refused with ErrorOutputOpen after the connection's time-out, and the engine goes
+// on taking commands.
+TEST(SoundServer, AServerThatNeverAnswersIsNone)
+{
+    EngineHarness h;
+    h.outputTo(QStringLiteral("pulse"));
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(h.path(QStringLiteral("native"))));
+    qputenv("PULSE_SERVER", (QStringLiteral("unix:") + silent.fullServerName()).toLocal8Bit());
+    fixtures::ToneSpec spec;
+    spec.seconds = 1.0;
+    h.player->InputOpen(fixtures::makeMp3(h.dir.path(), QStringLiteral("t.mp3"), spec));
+    h.player->Play();
+    ASSERT_EVENTUALLY(h.hasNack(), 20000);
+    EXPECT_EQ(h.of(Event::Nack).front().v, (std::vector<long>{TXaudioPlayer::CommandPlay,
+                                                               TXaudioPlayer::ErrorOutputOpen}));
+    h.player->SetOutputVolume(50, 80, 255);
+    ASSERT_EVENTUALLY(!h.of(Event::Volume).empty(), 5000);
 }
 
 } // namespace
