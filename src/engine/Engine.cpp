@@ -4,7 +4,6 @@
 #include "engine/XaudioPlayer.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace zelbar::engine {
 
@@ -21,9 +20,6 @@ constexpr long QueuedBlockSeconds = 2;
 constexpr long QueuedMinimumParts = 20;
 // Longest wait for the stream's room: the time code goes on at least this often.
 constexpr int QueuedWaitMs = 250;
-// A change of the sound is written over what the stream holds from this far past
-// what is heard on, a margin for the time the rewriting takes.
-constexpr int RewriteLeadMs = 100;
 // A drain the server does not finish within this (plus the stream's buffer) is
 // taken as done.
 constexpr int DrainSlackMs = 3000;
@@ -197,13 +193,11 @@ void Engine::handle(const EngineCommand &command)
             break;
         }
         m_shaper.setChannels(command.a);
-        reshapeHeldSound();
         break;
     case TXaudioPlayer::CommandSetCodecEqualizer:
         m_equalizer = command.equalizer;
         if (m_input && m_input->decoder)
             m_input->decoder->setEqualizer(m_equalizer);
-        reshapeHeldSound();
         break;
     default:
         nack(command.code, TXaudioPlayer::ErrorInvalidArgument, false);
@@ -421,17 +415,13 @@ void Engine::playChunk()
     if (m_output.isOpen() && m_output.queued()) {
         // As much as the stream has room for, in one block: input frames that become
         // `room` output frames at this pitch and rate.
-        std::int64_t room =
+        const std::int64_t room =
             std::min<std::int64_t>(m_output.writableFrames(), m_output.rate() * QueuedBlockSeconds);
         if (room < 0) {
             stopOnOutputFailure(TXaudioPlayer::ErrorOutputWrite);
             return;
         }
-        if (m_rewrite > 0) {
-            // Over all that was taken back, and a little more: the resampler may give
-            // a few frames fewer than asked.
-            room = std::max(room, m_rewrite + m_output.rate() / 50);
-        } else if (room < m_output.rate() / QueuedMinimumParts) {
+        if (room < m_output.rate() / QueuedMinimumParts) {
             waitForOutput(QueuedWaitMs);
             return;
         }
@@ -468,8 +458,7 @@ void Engine::playChunk()
     const auto now = Clock::now();
     const bool measure = !queued && now - m_lastPeaks >= std::chrono::milliseconds(PeakMs);
     const ShapedSound sound = m_shaper.process(m_pcm.data(), frames, rate, m_output.rate(), measure);
-    const std::int64_t over = queued ? std::exchange(m_rewrite, 0) : 0;
-    if (!m_output.play(sound.samples, sound.frames, over)) {
+    if (!m_output.play(sound.samples, sound.frames)) {
         stopOnOutputFailure(TXaudioPlayer::ErrorOutputWrite);
         return;
     }
@@ -590,7 +579,6 @@ void Engine::dropOutput()
     m_shaper.reset();
     m_draining = false;
     m_heardBy.reset();
-    m_rewrite = 0;
     if (m_thread.timeline().active())
         m_thread.timeline().reset(writtenInputFrame());
 }
@@ -600,36 +588,8 @@ void Engine::closeOutput()
     m_output.close();
     m_draining = false;
     m_heardBy.reset();
-    m_rewrite = 0;
     m_thread.timeline().stop();
     m_shaper.setGainAtOutput(false);
-}
-
-void Engine::reshapeHeldSound()
-{
-    // The stream holds a second shaped the old way. For a file, the decoder goes back
-    // to shortly after what is heard and that stretch is written again over what the
-    // stream holds, without a gap. A network stream cannot go back, and the end of a
-    // file being drained is left as it is: their held sound plays out unchanged.
-    const bool held = m_state == TXaudioPlayer::StatePlaying || m_state == TXaudioPlayer::StatePaused;
-    if (!held || !m_output.queued() || m_draining || !m_input || m_input->stream || !m_input->decoder)
-        return;
-    const std::optional<HeardTimeline::Rewind> rewind =
-        m_thread.timeline().rewindTo(Clock::now(), m_output.rate() * RewriteLeadMs / 1000);
-    if (!rewind)
-        return;
-    const std::int64_t length = m_input->lengthFrames;
-    // The stretch must be written over in full: near the end of the input, where
-    // there may be too little left for that at a new pitch, the stream is flushed.
-    const bool nearEnd = length > 0 && length - rewind->inputFrame < 2 * (rewind->frames + m_rewrite);
-    if (nearEnd || !m_input->decoder->seekFrames(rewind->inputFrame)) {
-        if (nearEnd)
-            m_input->decoder->seekFrames(rewind->inputFrame);
-        dropOutput();
-        return;
-    }
-    m_shaper.reset();
-    m_rewrite += rewind->frames;
 }
 
 bool Engine::ensureOutput(long rate)
@@ -715,7 +675,6 @@ void Engine::setEnvironment(const QString &name, int value)
 {
     if (name == QLatin1String("OUTPUT.DIRECTSOUND.PITCH")) {
         m_shaper.setPitch(value);
-        reshapeHeldSound();
         return;
     }
     // The sound server needs no window to play; the value is taken and not used.

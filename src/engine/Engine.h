@@ -63,9 +63,6 @@ private:
     // Drops what the output holds; what is heard next is the input where it stands.
     void dropOutput();
     void closeOutput();
-    // Makes a change of the channel mode, pitch or equalizer heard at once in the
-    // sound the queued output already holds.
-    void reshapeHeldSound();
     std::int64_t writtenInputFrame() const;
     // Gives the decoder what the source holds; false when the source is done and empty.
     bool feedDecoder(int waitMs, std::size_t *fed = nullptr);
@@ -93,8 +90,6 @@ private:
     bool m_draining = false;
     std::optional<std::chrono::steady_clock::time_point> m_heardBy;
     std::chrono::steady_clock::time_point m_drainDeadline;
-    // Frames the queued output holds that the next write goes over (reshapeHeldSound).
-    std::int64_t m_rewrite = 0;
     std::unique_ptr<Input> m_input;
     Output m_output;
     QString m_outputName = QStringLiteral("/dev/dsound/0");

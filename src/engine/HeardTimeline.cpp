@@ -76,19 +76,6 @@ void HeardTimeline::setRunning(Clock::time_point now, bool running)
     m_running = running;
 }
 
-std::optional<HeardTimeline::Rewind> HeardTimeline::rewindTo(Clock::time_point now, std::int64_t leadFrames)
-{
-    std::lock_guard lock(m_mutex);
-    const std::int64_t from = playedAt(now) + leadFrames;
-    const auto mark = std::find_if(m_marks.begin(), m_marks.end(), [from](const Mark &m) { return m.end >= from; });
-    if (mark == m_marks.end() || mark->end >= m_given)
-        return std::nullopt;
-    const Rewind rewind{m_given - mark->end, mark->inputFrame};
-    m_given = mark->end;
-    m_marks.erase(mark + 1, m_marks.end());
-    return rewind;
-}
-
 void HeardTimeline::setGains(double left, double right)
 {
     std::lock_guard lock(m_mutex);

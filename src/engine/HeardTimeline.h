@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
-#include <optional>
 
 namespace zelbar::engine {
 
@@ -43,15 +42,6 @@ public:
     void anchor(Clock::time_point now, std::int64_t latencyFrames);
     // Pausing freezes the played place; running lets it go on from where it stood.
     void setRunning(Clock::time_point now, bool running);
-    // Takes back what was given after the first stretch that ends at least
-    // `leadFrames` past what is heard now, so that it can be written again over
-    // what the output holds: how many frames were taken back, and the input frame
-    // where writing goes on. None when nothing that far ahead is held.
-    struct Rewind {
-        std::int64_t frames = 0;
-        std::int64_t inputFrame = 0;
-    };
-    std::optional<Rewind> rewindTo(Clock::time_point now, std::int64_t leadFrames);
     // The gains the output applies (the peaks are scaled by them).
     void setGains(double left, double right);
 

@@ -84,10 +84,10 @@ bool Output::open(const std::vector<OutputTarget> &targets, long rate, double ga
     return false;
 }
 
-bool Output::play(std::int16_t *samples, std::size_t frames, std::int64_t over)
+bool Output::play(std::int16_t *samples, std::size_t frames)
 {
     if (m_pulse.isOpen())
-        return m_pulse.write(samples, frames, over);
+        return m_pulse.write(samples, frames);
     if (!m_handle)
         return false;
     const size_t bytes = frames * 2 * sizeof(std::int16_t);

@@ -60,9 +60,8 @@ public:
     const OutputTarget &target() const { return m_target; }
 
     // Plays interleaved stereo frames; blocks while a libout123 device is full. False
-    // when the device failed. A queued output writes them over the last `over`
-    // frames it was given, which it holds and has not played yet.
-    bool play(std::int16_t *samples, std::size_t frames, std::int64_t over = 0);
+    // when the device failed.
+    bool play(std::int16_t *samples, std::size_t frames);
     // Drops what the device has buffered and not yet played.
     void drop();
     // Waits until what was given has been played (libout123 outputs).

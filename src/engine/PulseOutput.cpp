@@ -236,7 +236,7 @@ std::int64_t PulseOutput::writableFrames()
     return static_cast<std::int64_t>(bytes / FrameBytes);
 }
 
-bool PulseOutput::write(const std::int16_t *samples, std::size_t frames, std::int64_t over)
+bool PulseOutput::write(const std::int16_t *samples, std::size_t frames)
 {
     if (!m_loop)
         return false;
@@ -245,9 +245,7 @@ bool PulseOutput::write(const std::int16_t *samples, std::size_t frames, std::in
         return false;
     if (frames == 0)
         return true;
-    return pa_stream_write(m_stream, samples, frames * FrameBytes, nullptr, -over * std::int64_t(FrameBytes),
-                           PA_SEEK_RELATIVE)
-           == 0;
+    return pa_stream_write(m_stream, samples, frames * FrameBytes, nullptr, 0, PA_SEEK_RELATIVE) == 0;
 }
 
 std::optional<std::int64_t> PulseOutput::latencyFrames()

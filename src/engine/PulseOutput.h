@@ -52,9 +52,8 @@ public:
 
     // Frames the stream takes now; -1 once the stream or the server failed.
     std::int64_t writableFrames();
-    // Queues interleaved stereo frames, written over the last `over` frames given
-    // (which are not heard yet) and on after them; false when the stream failed.
-    bool write(const std::int16_t *samples, std::size_t frames, std::int64_t over = 0);
+    // Queues interleaved stereo frames; false when the stream failed.
+    bool write(const std::int16_t *samples, std::size_t frames);
     // Frames given that are not heard yet (the stream's buffer and the sink's), when
     // the server has told.
     std::optional<std::int64_t> latencyFrames();

@@ -149,16 +149,15 @@ private:
 
 // The engine harness playing to the private server.
 struct ServerHarness : EngineHarness {
-    // The song on both channels, or on the left one alone (the right one silent).
-    explicit ServerHarness(bool leftOnly = false)
+    ServerHarness()
     {
         outputTo(QStringLiteral("pulse"));
         EXPECT_TRUE(server.startRecording()) << "nothing recorded from the sink's monitor";
-        song = makeRamp(leftOnly);
+        song = makeRamp();
     }
     ~ServerHarness() { player.reset(); }
 
-    QString makeRamp(bool leftOnly)
+    QString makeRamp()
     {
         const QString wav = path(QStringLiteral("ramp.wav"));
         const QString mp3 = path(QStringLiteral("ramp.mp3"));
@@ -168,16 +167,12 @@ struct ServerHarness : EngineHarness {
                                  QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"),
                                  wav,
                                  QStringLiteral("synth"), QString::number(RampSeconds), QStringLiteral("sine"),
-                                 QStringLiteral("1000"), QStringLiteral("sine"),
-                                 leftOnly ? QStringLiteral("0") : QStringLiteral("1000"), QStringLiteral("vol"),
-                                 QStringLiteral("0.9"), QStringLiteral("fade"), QStringLiteral("t"),
-                                 QString::number(RampSeconds)},
+                                 QStringLiteral("1000"), QStringLiteral("vol"), QStringLiteral("0.9"),
+                                 QStringLiteral("fade"), QStringLiteral("t"), QString::number(RampSeconds)},
                                 60000, &out),
                   0)
             << out.constData();
-        // Separate channels, so that the silent one stays silent.
-        EXPECT_EQ(fixtures::run(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-m"),
-                                                         QStringLiteral("s"), QStringLiteral("-b"),
+        EXPECT_EQ(fixtures::run(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"),
                                                          QStringLiteral("192"), wav, mp3},
                                 60000, &out),
                   0)
@@ -245,33 +240,9 @@ TEST(SoundServer, PauseKeepsTheHeldSoundAndTheEndIsHeardBeforeEndOfStream)
                                        << (tenth + 1) / 10.0 << " s";
 }
 
-// A change of the channel mode is written over the held sound from just after what
-// is heard, without a gap or a jump: a change that leaves the sound as it was (mono
-// mix of equal channels) leaves the recording whole, every moment once, no silence.
-TEST(SoundServer, TheHeldSoundIsRewrittenWithoutAGap)
-{
-    ServerHarness h;
-    h.player->InputOpen(h.song);
-    h.player->Play();
-    ASSERT_EVENTUALLY(h.server.latestPeak() >= int(RampTop * 0.2), 15000);
-    h.player->SetOutputChannels(3);
-    ASSERT_EVENTUALLY(h.hasState(TXaudioPlayer::StateEndOfStream), 15000);
-    EXPECT_FALSE(h.hasNack());
-    const std::vector<int> &peaks = h.server.peaks();
-    const auto first = std::find_if(peaks.begin(), peaks.end(), [](int p) { return p >= Quiet; });
-    const auto last = std::find_if(peaks.rbegin(), peaks.rend(), [](int p) { return p >= Quiet; }).base();
-    ASSERT_LT(first, last);
-    EXPECT_EQ(std::count_if(first, last, [](int p) { return p < Quiet; }), 0) << "a gap in the sound";
-    // The level rises evenly: no stretch is much below or above the one before it.
-    for (auto it = first + 1; it < last - 1; ++it)
-        EXPECT_NEAR(momentOf(*it), momentOf(*(it - 1)), 0.05) << "a jump at " << momentOf(*(it - 1)) << " s";
-    EXPECT_NEAR(h.server.soundSeconds(), RampSeconds, 0.1);
-}
-
-// Stop, a seek, a volume change and a channel mode reach the sound that the server
-// already holds: once the command has been taken, the old place of the song at the
-// old volume or mode goes on for a moment at most, not for the second the stream
-// holds.
+// Stop, a seek and a volume change reach the sound that the server already holds:
+// once the command has been taken, the old place of the song at the old volume goes
+// on for a moment at most, not for the second the stream holds.
 TEST(SoundServer, TheHeldSoundGivesWayToACommand)
 {
     struct Case {
@@ -282,7 +253,6 @@ TEST(SoundServer, TheHeldSoundGivesWayToACommand)
         double notHeardAfter;
         double notHeardBefore; // ... up to this moment
         std::function<bool(ServerHarness &)> done;
-        bool leftOnly = false;
     };
     const Case cases[] = {
         {"Stop", [](TXaudioPlayer &p) { p.OutputReset(); p.Stop(); }, 0.5, RampSeconds + 1,
@@ -291,13 +261,10 @@ TEST(SoundServer, TheHeldSoundGivesWayToACommand)
          [](ServerHarness &h) { return h.hasState(TXaudioPlayer::StateEndOfStream); }},
         {"level 50", [](TXaudioPlayer &p) { p.SetOutputVolume(50, 50, 255); }, 0.5, RampSeconds + 1,
          [](ServerHarness &h) { return h.hasState(TXaudioPlayer::StateEndOfStream); }},
-        // Mono right of a song on the left channel alone is silence.
-        {"mono right", [](TXaudioPlayer &p) { p.SetOutputChannels(2); }, 0.5, RampSeconds + 1,
-         [](ServerHarness &h) { return h.hasState(TXaudioPlayer::StateEndOfStream); }, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ServerHarness h(c.leftOnly);
+        ServerHarness h;
         h.player->InputOpen(h.song);
         h.player->Play();
         ASSERT_EVENTUALLY(h.server.latestPeak() >= int(RampTop * 0.2), 15000);
