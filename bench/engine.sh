@@ -5,9 +5,11 @@
 #  2. real-time playback of a 60-second file through PulseAudio (a private server with
 #     a null sink): CPU time against "mpg123 -o pulse" (goal: at most 1.5), and the
 #     gaps (underruns) in a recording of the sink (goal: none);
-#  3. how soon the sink's sound reflects Pause, OutputReset, a volume change and a
+#  3. the CPU seconds of the player's process and of the sound server while 30 s
+#     play, for the engine and for "mpg123 -o pulse";
+#  4. how soon the sink's sound reflects Pause, OutputReset, a volume change and a
 #     seek (goal: under 150 ms each);
-#  4. the sound shaper's cost per block (Google Benchmark).
+#  5. the sound shaper's cost per block (Google Benchmark).
 #
 # usage: bench/engine.sh [BUILD_DIR] [RUNS]    (defaults: build, 3)
 set -euo pipefail
@@ -38,6 +40,8 @@ sox -n -r 44100 -c 2 -b 16 "$work/long.wav" synth 600 pinknoise vol 0.3
 lame --quiet -b 192 "$work/long.wav" "$work/long.mp3"
 sox -n -r 44100 -c 2 -b 16 "$work/minute.wav" synth 60 sine 440 vol 0.5
 lame --quiet -b 192 "$work/minute.wav" "$work/minute.mp3"
+sox -n -r 44100 -c 2 -b 16 "$work/half.wav" synth 30 sine 440 vol 0.5
+lame --quiet -b 192 "$work/half.wav" "$work/half.mp3"
 sox -n -r 44100 -c 2 -b 16 "$work/latency.wav" synth 10 sine 440 vol 0.5 pad 0 10
 lame --quiet -b 192 "$work/latency.wav" "$work/latency.mp3"
 rm -f "$work"/*.wav
@@ -85,23 +89,40 @@ pactl info >/dev/null || { echo "the sound server did not start"; cat "$work/pul
 ours=$(ZELBAR_OUTPUT=pulse cpu "$bin/engine_play" "$work/minute.mp3")
 peer=$(cpu mpg123 -q -o pulse "$work/minute.mp3")
 echo "   engine_play ${ours}s   mpg123 -o pulse ${peer}s   ratio $(ratio "$ours" "$peer")"
-# The engine asks the server for a 100 ms buffer (quick pause, volume and seek);
-# mpg123 keeps the server's default of 2 s, which needs far fewer wake-ups. The same
-# comparison with both at 100 ms:
-peer100=$(PULSE_LATENCY_MSEC=100 cpu mpg123 -q -o pulse "$work/minute.mp3")
-echo "   with both at a 100 ms buffer: mpg123 ${peer100}s   ratio $(ratio "$ours" "$peer100")"
+# The engine's stream holds 1 s on the server (pause, volume and seek still reach it
+# at once: cork, flush, stream volume); mpg123 keeps the server's default of 2 s.
+# The same comparison with mpg123 at the engine's 1 s:
+peer1000=$(PULSE_LATENCY_MSEC=1000 cpu mpg123 -q -o pulse "$work/minute.mp3")
+echo "   with mpg123 at the engine's 1 s buffer: mpg123 ${peer1000}s   ratio $(ratio "$ours" "$peer1000")"
 parec --device=bench.monitor --raw --format=s16le --channels=2 --rate=44100 >"$work/rec.raw" &
 rec_pid=$!
 sleep 0.5
 ZELBAR_OUTPUT=pulse "$bin/engine_play" "$work/minute.mp3"
-sleep 0.3
+# parec hands on what it records in pieces as long as the sink's latency (half a
+# second with the engine's stream): wait for the last one before ending it.
+sleep 2
 kill "$rec_pid"; wait "$rec_pid" 2>/dev/null || true
 echo "   recording of the engine's playback: $("$bin/engine_gaps" "$work/rec.raw")"
 
 echo
-echo "3. latency until the sink's sound reflects a command ($runs runs each)"
+echo "3. CPU seconds while 30 s play: the player's process, and the sound server for it"
+ticks=$(getconf CLK_TCK)
+# User + system CPU seconds the sound server has used so far.
+server_cpu() { awk -v t="$ticks" '{ printf "%.3f", ($14 + $15) / t }' "/proc/$pulse_pid/stat"; }
+both() {
+    local before after player
+    before=$(server_cpu)
+    player=$(cpu "$@")
+    after=$(server_cpu)
+    echo "player ${player}s   server $(awk -v a="$after" -v b="$before" 'BEGIN { printf "%.3f", a - b }')s"
+}
+echo "   engine_play:      $(ZELBAR_OUTPUT=pulse both "$bin/engine_play" "$work/half.mp3")"
+echo "   mpg123 -o pulse:  $(both mpg123 -q -o pulse "$work/half.mp3")"
+
+echo
+echo "4. latency until the sink's sound reflects a command ($runs runs each)"
 ZELBAR_OUTPUT=pulse "$bin/engine_latency" "$work/latency.mp3" bench "$runs" | sed 's/^/   /'
 
 echo
-echo "4. sound shaper per block of 1102 frames"
+echo "5. sound shaper per block of 1102 frames"
 "$bin/engine_bench" --benchmark_min_time=0.2 2>/dev/null | sed -n '/^shape/p' | sed 's/^/   /'

@@ -9,10 +9,11 @@ shift || true
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev libgl-dev libx11-dev libxext-dev
-  libmpg123-dev mpg123
+  libmpg123-dev mpg123 libpulse-dev
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   lame sox twolame xvfb xauth fonts-liberation fonts-dejavu-core
+  pulseaudio pulseaudio-utils
   openbox xdotool x11-utils
   xdg-utils shared-mime-info
   mediainfo

@@ -12,9 +12,19 @@ namespace zelbar::engine {
 using Clock = std::chrono::steady_clock;
 
 namespace {
-// Output duration of one block of sound: commands are looked at between blocks, so
-// this bounds how long a command waits.
+// Output duration of one block of sound for a libout123 device, which blocks while
+// it is full: commands are looked at between blocks, so this bounds how long a
+// command waits.
 constexpr long BlocksPerSecond = 40;
+// The sound server's stream takes what it has room for in one block, at most this
+// many seconds of output; less than a twentieth of a second of room is waited for.
+constexpr long QueuedBlockSeconds = 2;
+constexpr long QueuedMinimumParts = 20;
+// Longest wait for the stream's room: the time code goes on at least this often.
+constexpr int QueuedWaitMs = 250;
+// A drain the server does not finish within this (plus the stream's buffer) is
+// taken as done.
+constexpr int DrainSlackMs = 3000;
 // A file takes blocks this many times larger: nobody hears it, and fewer calls cost
 // less.
 constexpr std::size_t FileBlockFactor = 8;
@@ -55,7 +65,7 @@ void Engine::run()
             playChunk();
     }
     m_output.drop();
-    m_output.close();
+    closeOutput();
     m_input.reset();
     m_thread.setPeaks(0, 0);
 }
@@ -80,6 +90,17 @@ void Engine::setState(int state)
     if (state == m_state)
         return;
     m_state = state;
+    if (m_output.queued()) {
+        // The stream holds a second of sound: a pause corks it, so that the pause is
+        // heard at once and nothing is lost; Play uncorks it.
+        m_output.setPaused(state == TXaudioPlayer::StatePaused);
+        m_thread.timeline().setRunning(Clock::now(), state == TXaudioPlayer::StatePlaying);
+        if (state == TXaudioPlayer::StatePlaying && m_draining) {
+            // What is left of a drain plays from now on.
+            m_heardBy.reset();
+            m_drainDeadline = Clock::now() + std::chrono::milliseconds(PulseOutput::BufferMs + DrainSlackMs);
+        }
+    }
     sendEvent(EngineEvent::PlayerState, true, {state});
 }
 
@@ -98,10 +119,10 @@ void Engine::tick(bool force)
     long rate = 0;
     if (m_input && m_input->decoder) {
         rate = m_input->decoder->rate();
-        if (m_input->stream) {
-            frame = m_input->streamFrames;
-        } else {
-            frame = m_input->decoder->tellFrames();
+        // The sound heard now: what was last written, unless the output holds it for
+        // a while first.
+        frame = m_thread.timeline().active() ? m_thread.timeline().heard(now).inputFrame : writtenInputFrame();
+        if (!m_input->stream) {
             if (m_input->lengthFrames > 0)
                 offset = std::clamp<std::int64_t>(
                     (frame * PositionRange + m_input->lengthFrames / 2) / m_input->lengthFrames, 0,
@@ -153,8 +174,7 @@ void Engine::handle(const EngineCommand &command)
         open(command.text);
         break;
     case TXaudioPlayer::CommandOutputReset:
-        m_output.drop();
-        m_shaper.reset();
+        dropOutput();
         m_thread.setPeaks(0, 0);
         break;
     case TXaudioPlayer::CommandOutputModuleRegister:
@@ -221,7 +241,8 @@ void Engine::play(const EngineCommand &command)
 void Engine::pause()
 {
     m_playWhenReady = false;
-    // The device plays out the little it holds; nothing more is written until Play.
+    // A libout123 device plays out the little it holds, the sound server's stream is
+    // corked (setState); nothing more is written until Play.
     if (m_state == TXaudioPlayer::StatePlaying)
         setState(TXaudioPlayer::StatePaused);
 }
@@ -229,8 +250,7 @@ void Engine::pause()
 void Engine::stop()
 {
     m_playWhenReady = false;
-    m_output.drop();
-    m_shaper.reset();
+    dropOutput();
     if (m_input) {
         if (m_input->stream) {
             m_input->source.reset();
@@ -264,8 +284,7 @@ void Engine::seek(int offset, int range)
         return;
     }
     // What the device still holds belongs to the old place.
-    m_output.drop();
-    m_shaper.reset();
+    dropOutput();
     tick(true);
     if (m_state == TXaudioPlayer::StateEndOfStream)
         setState(TXaudioPlayer::StatePlaying);
@@ -275,10 +294,11 @@ void Engine::open(const QString &location)
 {
     // The input that plays now is replaced at once.
     m_playWhenReady = false;
-    if (m_state == TXaudioPlayer::StatePlaying || m_state == TXaudioPlayer::StatePaused)
-        m_output.drop();
-    m_shaper.reset();
+    const bool held = m_state == TXaudioPlayer::StatePlaying || m_state == TXaudioPlayer::StatePaused;
     m_input.reset();
+    if (held)
+        dropOutput(); // with no input, what is heard next starts at frame 0
+    m_shaper.reset();
     setState(TXaudioPlayer::StateStopped);
 
     auto input = std::make_unique<Input>();
@@ -377,15 +397,43 @@ bool Engine::feedDecoder(int waitMs, std::size_t *fed)
     return n > 0 || source.status() == StreamSource::Status::Running;
 }
 
+std::int64_t Engine::writtenInputFrame() const
+{
+    if (!m_input || !m_input->decoder)
+        return 0;
+    return m_input->stream ? m_input->streamFrames : m_input->decoder->tellFrames();
+}
+
 void Engine::playChunk()
 {
     Input &in = *m_input;
+    if (m_draining) {
+        awaitDrain();
+        return;
+    }
     const long rate = in.decoder->rate();
-    std::size_t block =
-        std::max<std::size_t>(8, std::size_t(rate) * std::size_t(m_shaper.pitch()) / (1000 * BlocksPerSecond));
-    if (m_output.isOpen() && !m_output.isLive())
+    const std::size_t pitch = std::size_t(m_shaper.pitch());
+    std::size_t block = std::max<std::size_t>(8, std::size_t(rate) * pitch / (1000 * BlocksPerSecond));
+    if (m_output.isOpen() && m_output.queued()) {
+        // As much as the stream has room for, in one block: input frames that become
+        // `room` output frames at this pitch and rate.
+        const std::int64_t room =
+            std::min<std::int64_t>(m_output.writableFrames(), m_output.rate() * QueuedBlockSeconds);
+        if (room < 0) {
+            stopOnOutputFailure(TXaudioPlayer::ErrorOutputWrite);
+            return;
+        }
+        if (room < m_output.rate() / QueuedMinimumParts) {
+            waitForOutput(QueuedWaitMs);
+            return;
+        }
+        block = std::max<std::size_t>(
+            8, std::size_t(room) * pitch / 1000 * std::size_t(rate) / std::size_t(m_output.rate()));
+    } else if (m_output.isOpen() && !m_output.isLive()) {
         block *= FileBlockFactor;
+    }
     m_pcm.resize(block * 2);
+    const std::int64_t inputBefore = writtenInputFrame();
     std::size_t frames = 0;
     const Decoder::Read r = in.decoder->read(m_pcm.data(), block, frames);
     switch (r) {
@@ -408,20 +456,52 @@ void Engine::playChunk()
         stopOnOutputFailure(TXaudioPlayer::ErrorOutputOpen);
         return;
     }
+    const bool queued = m_output.queued();
     const auto now = Clock::now();
-    const bool measure = now - m_lastPeaks >= std::chrono::milliseconds(PeakMs);
+    const bool measure = !queued && now - m_lastPeaks >= std::chrono::milliseconds(PeakMs);
     const ShapedSound sound = m_shaper.process(m_pcm.data(), frames, rate, m_output.rate(), measure);
     if (!m_output.play(sound.samples, sound.frames)) {
         stopOnOutputFailure(TXaudioPlayer::ErrorOutputWrite);
         return;
     }
-    if (measure) {
+    in.heard = true;
+    in.streamFrames += static_cast<std::int64_t>(frames);
+    if (queued) {
+        // Marks for the time code and the VU meter, a stretch of PeakMs each, to be
+        // released as the stream plays them.
+        const std::int64_t inputAfter = writtenInputFrame();
+        const std::size_t slice = std::max<std::size_t>(1, std::size_t(m_output.rate()) * PeakMs / 1000);
+        HeardTimeline &timeline = m_thread.timeline();
+        for (std::size_t done = 0; done < sound.frames;) {
+            const std::size_t n = std::min(slice, sound.frames - done);
+            int left = 0, right = 0;
+            measurePeaks(sound.samples + 2 * done, n, left, right);
+            done += n;
+            const std::int64_t input =
+                inputBefore + (inputAfter - inputBefore) * std::int64_t(done) / std::int64_t(sound.frames);
+            timeline.add(std::int64_t(n), input, left, right);
+        }
+        followOutput();
+    } else if (measure) {
         m_lastPeaks = now;
         m_thread.setPeaks(sound.peakLeft, sound.peakRight);
     }
-    in.heard = true;
-    in.streamFrames += static_cast<std::int64_t>(frames);
     tick(false);
+}
+
+void Engine::waitForOutput(int waitMs)
+{
+    m_thread.waitForWake(waitMs);
+    followOutput();
+    tick(false);
+}
+
+void Engine::followOutput()
+{
+    if (!m_output.queued())
+        return;
+    if (const std::optional<std::int64_t> latency = m_output.latencyFrames())
+        m_thread.timeline().anchor(Clock::now(), *latency);
 }
 
 void Engine::endOfStream()
@@ -436,10 +516,53 @@ void Engine::endOfStream()
         stop();
         return;
     }
+    if (m_output.queued()) {
+        // The stream plays out its second of sound while commands are still taken;
+        // the end is told once it has been heard (awaitDrain).
+        m_output.startDrain();
+        m_draining = true;
+        m_heardBy.reset();
+        m_drainDeadline = Clock::now() + std::chrono::milliseconds(PulseOutput::BufferMs + DrainSlackMs);
+        return;
+    }
     m_output.drain();
+    finishEnd();
+}
+
+void Engine::awaitDrain()
+{
+    if (m_output.failed()) {
+        stopOnOutputFailure(TXaudioPlayer::ErrorOutputWrite);
+        return;
+    }
+    const auto now = Clock::now();
+    if (!m_heardBy && m_output.drained()) {
+        // The server has taken the last sound; the sink still holds what its latency
+        // says, measured once here.
+        const std::int64_t left = m_output.latencyFrames().value_or(0);
+        m_heardBy = now + std::chrono::microseconds(left * 1000000 / std::max(1L, m_output.rate()));
+    }
+    if (now >= m_drainDeadline || (m_heardBy && now >= *m_heardBy)) {
+        finishEnd();
+        return;
+    }
+    int waitMs = QueuedWaitMs;
+    if (m_heardBy)
+        waitMs = int(std::clamp<std::int64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(*m_heardBy - now).count() + 1, 1, QueuedWaitMs));
+    waitForOutput(waitMs);
+}
+
+void Engine::finishEnd()
+{
+    Input &in = *m_input;
+    m_draining = false;
+    m_heardBy.reset();
     if (in.stream) {
         in.source.reset();
     }
+    // Everything given has been heard: the time code is the input's end.
+    m_thread.timeline().stop();
     tick(true); // the last time code and position, whatever throttling held back
     setState(TXaudioPlayer::StateEndOfStream);
     releaseLiveOutput();
@@ -448,19 +571,54 @@ void Engine::endOfStream()
 void Engine::stopOnOutputFailure(int error)
 {
     nack(TXaudioPlayer::CommandPlay, error, true);
-    m_output.close();
+    closeOutput();
     setState(TXaudioPlayer::StatePaused);
+}
+
+void Engine::dropOutput()
+{
+    m_output.drop();
+    m_shaper.reset();
+    m_draining = false;
+    m_heardBy.reset();
+    if (m_thread.timeline().active())
+        m_thread.timeline().reset(writtenInputFrame());
+}
+
+void Engine::closeOutput()
+{
+    m_output.close();
+    m_draining = false;
+    m_heardBy.reset();
+    m_thread.timeline().stop();
+    m_shaper.setGainAtOutput(false);
 }
 
 bool Engine::ensureOutput(long rate)
 {
-    // A file keeps the rate it was opened with (one WAV file has one rate); the
-    // shaper resamples what comes at another. A device is opened again at the new rate.
-    if (m_output.isOpen() && (m_output.rate() == rate || !m_output.isLive()))
+    // A file keeps the rate it was opened with (one WAV file has one rate), and so
+    // does the sound server's stream (a new one would wait for the second the old one
+    // holds); the shaper resamples what comes at another. A libout123 device is
+    // opened again at the new rate.
+    if (m_output.isOpen() && (m_output.rate() == rate || !m_output.isLive() || m_output.queued()))
         return true;
     if (m_output.isOpen())
         m_output.drain();
-    return m_output.open(outputTargets(m_outputName), rate);
+    EngineThread *thread = &m_thread;
+    const bool opened = m_output.open(outputTargets(m_outputName), rate, m_shaper.gainLeft(), m_shaper.gainRight(),
+                                      [thread] { thread->wake(); });
+    // The stream's volume on the server carries the gains, so that a change is heard
+    // in the sound it already holds.
+    m_shaper.setGainAtOutput(opened && m_output.queued());
+    HeardTimeline &timeline = m_thread.timeline();
+    if (opened && m_output.queued()) {
+        timeline.start(m_output.rate(), writtenInputFrame());
+        timeline.setGains(m_shaper.gainLeft(), m_shaper.gainRight());
+        timeline.setRunning(Clock::now(), m_state == TXaudioPlayer::StatePlaying);
+    } else {
+        timeline.stop();
+    }
+    return opened;
 }
 
 void Engine::releaseLiveOutput()
@@ -468,7 +626,7 @@ void Engine::releaseLiveOutput()
     // A sound device is given back while nothing plays; a file output stays open so
     // that one song after another lands in the same file.
     if (m_output.isOpen() && m_output.isLive())
-        m_output.close();
+        closeOutput();
 }
 
 void Engine::setOutputName(const QString &name)
@@ -483,7 +641,7 @@ void Engine::setOutputName(const QString &name)
     const std::vector<OutputTarget> targets = outputTargets(name);
     if (m_output.isOpen() && (targets.empty() || !(targets.front() == m_output.target()))) {
         m_output.drop();
-        m_output.close(); // playing goes on through the new device with the next block
+        closeOutput(); // playing goes on through the new device with the next block
     }
 }
 
@@ -493,6 +651,10 @@ void Engine::setOutputVolume(int balance, int pcmLevel, int masterLevel)
     pcmLevel = std::clamp(pcmLevel, 0, 100);
     masterLevel = std::clamp(masterLevel, 0, 255);
     m_shaper.setVolume(balance, pcmLevel, masterLevel);
+    if (m_output.queued()) {
+        m_output.setVolume(m_shaper.gainLeft(), m_shaper.gainRight());
+        m_thread.timeline().setGains(m_shaper.gainLeft(), m_shaper.gainRight());
+    }
     sendEvent(EngineEvent::OutputVolume, false, {masterLevel, pcmLevel, balance});
     sendEvent(EngineEvent::OutputPcmLevel, false, {pcmLevel});
     sendEvent(EngineEvent::OutputBalance, false, {balance});

@@ -54,6 +54,16 @@ private:
     void startStream(std::uint8_t openCommand);
     void pumpOpening();
     void playChunk();
+    // The queued output: waits for room (or a command), then the time code follows.
+    void waitForOutput(int waitMs);
+    // Brings the heard timeline up to what the queued output tells of its latency.
+    void followOutput();
+    void awaitDrain();
+    void finishEnd();
+    // Drops what the output holds; what is heard next is the input where it stands.
+    void dropOutput();
+    void closeOutput();
+    std::int64_t writtenInputFrame() const;
     // Gives the decoder what the source holds; false when the source is done and empty.
     bool feedDecoder(int waitMs, std::size_t *fed = nullptr);
     void announce();
@@ -74,6 +84,12 @@ private:
     bool m_exit = false;
     int m_state = 0;
     bool m_playWhenReady = false;
+    // The end of the input was reached and the queued output is playing out what it
+    // holds: first until the server has taken it all (m_output.drained()), then until
+    // the sink has played it (m_heardBy), at the latest by m_drainDeadline.
+    bool m_draining = false;
+    std::optional<std::chrono::steady_clock::time_point> m_heardBy;
+    std::chrono::steady_clock::time_point m_drainDeadline;
     std::unique_ptr<Input> m_input;
     Output m_output;
     QString m_outputName = QStringLiteral("/dev/dsound/0");

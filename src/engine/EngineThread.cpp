@@ -1,9 +1,13 @@
 // Threading: the GUI thread owns TXaudioPlayer and calls post(); the engine thread
 // (m_thread, started here, joined in the destructor) runs Engine::run() and owns every
 // decoding, resampling, output and network handle, which no other thread touches.
-// m_mutex guards the command queue and nothing else; it is held only to move commands
-// in or out, never while a handle is used or an event is sent. The peak levels are
-// atomics written by the engine thread and read by anyone. Events leave through the
+// m_mutex guards the command queue and the wake flag and nothing else; it is held
+// only to move commands in or out or to set the flag, never while a handle is used or
+// an event is sent. The sound server's output calls wake() from libpulse's thread
+// while holding libpulse's lock, so the order is libpulse's lock, then m_mutex; the
+// engine thread never takes libpulse's lock while holding m_mutex. The peak levels are
+// atomics written by the engine thread and read by anyone; the heard timeline has a
+// mutex of its own, taken alone. Events leave through the
 // sink, which posts them to the GUI thread; there they are dropped when their input
 // generation is older than the component's (see XaudioPlayer.cpp).
 #include "engine/EngineThread.h"
@@ -49,6 +53,22 @@ std::deque<EngineCommand> EngineThread::take(int waitMs)
     taken.swap(m_queue);
     m_pending.store(false, std::memory_order_release);
     return taken;
+}
+
+void EngineThread::wake()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_woken = true;
+    }
+    m_wake.notify_one();
+}
+
+void EngineThread::waitForWake(int waitMs)
+{
+    std::unique_lock lock(m_mutex);
+    m_wake.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return !m_queue.empty() || m_woken; });
+    m_woken = false;
 }
 
 void EngineThread::run()

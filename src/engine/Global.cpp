@@ -2,19 +2,15 @@
 // latency.
 #include "engine/XaudioPlayer.h"
 
-#include <cstdlib>
-#include <mutex>
-
 namespace zelbar::engine {
 
 void initGlobal()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // The sound server's buffer for this program: short, so that pause, volume
-        // and seeks are heard within a fraction of a second. A value the user set wins.
-        ::setenv("PULSE_LATENCY_MSEC", "100", 0);
-    });
+    // Nothing process-wide is set any more: libcurl is loaded and set up when the
+    // first network stream opens (CurlLibrary), and the sound server's stream asks
+    // for its own buffer (PulseOutput) instead of the PULSE_LATENCY_MSEC that a
+    // libpulse client reads from the environment; a value the user sets there still
+    // wins over the stream's own.
 }
 
 } // namespace zelbar::engine

@@ -6,8 +6,10 @@
 namespace zelbar::engine {
 
 namespace {
-// Sound buffered in the device: small, so that pause, seek, reset and volume changes
-// are heard quickly, yet enough to ride over a busy moment of the machine.
+// Sound buffered in a libout123 device (ALSA and the like): small, so that pause,
+// seek, reset and volume changes are heard quickly, yet enough to ride over a busy
+// moment of the machine. Such a device cannot be corked, flushed at once or given
+// its volume; the sound server's stream can, and keeps far more (PulseOutput).
 constexpr double DeviceBufferSeconds = 0.08;
 
 const QString DirectSoundName = QStringLiteral("/dev/dsound/0");
@@ -47,10 +49,19 @@ Output::Output() = default;
 
 Output::~Output() = default;
 
-bool Output::open(const std::vector<OutputTarget> &targets, long rate)
+bool Output::open(const std::vector<OutputTarget> &targets, long rate, double gainLeft, double gainRight,
+                  std::function<void()> wake)
 {
     close();
     for (const OutputTarget &target : targets) {
+        if (target.module == QLatin1String("pulse")) {
+            if (!m_pulse.open(target.device, rate, gainLeft, gainRight, wake))
+                continue;
+            m_live = true;
+            m_target = target;
+            m_rate = rate;
+            return true;
+        }
         std::unique_ptr<out123_struct, HandleDeleter> handle(out123_new());
         if (!handle)
             return false;
@@ -76,6 +87,8 @@ bool Output::open(const std::vector<OutputTarget> &targets, long rate)
 
 bool Output::play(std::int16_t *samples, std::size_t frames)
 {
+    if (m_pulse.isOpen())
+        return m_pulse.write(samples, frames);
     if (!m_handle)
         return false;
     const size_t bytes = frames * 2 * sizeof(std::int16_t);
@@ -86,6 +99,7 @@ bool Output::play(std::int16_t *samples, std::size_t frames)
 
 void Output::drop()
 {
+    m_pulse.flush();
     if (m_handle)
         out123_drop(m_handle.get());
 }
@@ -96,8 +110,51 @@ void Output::drain()
         out123_drain(m_handle.get());
 }
 
+std::int64_t Output::writableFrames()
+{
+    if (m_pulse.isOpen())
+        return m_pulse.writableFrames();
+    return m_handle ? std::int64_t(m_rate) : -1;
+}
+
+std::optional<std::int64_t> Output::latencyFrames()
+{
+    if (m_pulse.isOpen())
+        return m_pulse.latencyFrames();
+    return 0;
+}
+
+void Output::setPaused(bool paused)
+{
+    m_pulse.setCorked(paused);
+}
+
+void Output::setVolume(double gainLeft, double gainRight)
+{
+    m_pulse.setVolume(gainLeft, gainRight);
+}
+
+void Output::startDrain()
+{
+    if (m_pulse.isOpen())
+        m_pulse.startDrain();
+    else
+        drain();
+}
+
+bool Output::drained()
+{
+    return !m_pulse.isOpen() || m_pulse.drained();
+}
+
+bool Output::failed()
+{
+    return m_pulse.isOpen() ? m_pulse.failed() : !m_handle;
+}
+
 void Output::close()
 {
+    m_pulse.close();
     m_handle.reset();
     m_rate = 0;
     m_live = false;

@@ -90,7 +90,9 @@ inline std::int16_t toSample(double x)
     return static_cast<std::int16_t>(std::clamp<long>(v, -32768, 32767));
 }
 
-inline void peaks(const std::int16_t *s, std::size_t frames, int &left, int &right)
+} // namespace
+
+void measurePeaks(const std::int16_t *s, std::size_t frames, int &left, int &right)
 {
     int l = 0, r = 0;
     for (std::size_t i = 0; i < frames; ++i) {
@@ -100,13 +102,14 @@ inline void peaks(const std::int16_t *s, std::size_t frames, int &left, int &rig
     left = std::min(l, 32767);
     right = std::min(r, 32767);
 }
-} // namespace
 
 ShapedSound SoundShaper::process(std::int16_t *input, std::size_t frames, long rate, long outputRate,
-                                 bool measurePeaks)
+                                 bool measure)
 {
     ShapedSound out;
-    const bool unity = m_gainLeft == 1.0 && m_gainRight == 1.0 && m_mode == 0;
+    const double gainLeft = m_gainAtOutput ? 1.0 : m_gainLeft;
+    const double gainRight = m_gainAtOutput ? 1.0 : m_gainRight;
+    const bool unity = gainLeft == 1.0 && gainRight == 1.0 && m_mode == 0;
     if (m_pitch == 1000 && rate == outputRate) {
         if (m_resampler)
             reset();
@@ -123,14 +126,14 @@ ShapedSound SoundShaper::process(std::int16_t *input, std::size_t frames, long r
                 case 3: l = r = (l + r) * 0.5; break;
                 default: break;
                 }
-                m_shaped[2 * i] = toSample(l * m_gainLeft);
-                m_shaped[2 * i + 1] = toSample(r * m_gainRight);
+                m_shaped[2 * i] = toSample(l * gainLeft);
+                m_shaped[2 * i + 1] = toSample(r * gainRight);
             }
             out.samples = m_shaped.data();
             out.frames = frames;
         }
-        if (measurePeaks)
-            peaks(out.samples, out.frames, out.peakLeft, out.peakRight);
+        if (measure)
+            measurePeaks(out.samples, out.frames, out.peakLeft, out.peakRight);
         return out;
     }
 
@@ -145,8 +148,8 @@ ShapedSound SoundShaper::process(std::int16_t *input, std::size_t frames, long r
         case 3: l = r = (l + r) * 0.5f; break;
         default: break;
         }
-        m_in[2 * i] = l * float(m_gainLeft) / 32768.0f;
-        m_in[2 * i + 1] = r * float(m_gainRight) / 32768.0f;
+        m_in[2 * i] = l * float(gainLeft) / 32768.0f;
+        m_in[2 * i + 1] = r * float(gainRight) / 32768.0f;
     }
     const std::size_t capacity = syn123_resample_count(rate * m_pitch, outputRate * 1000L, frames) + 1;
     m_out.resize(capacity * 2);
@@ -156,8 +159,8 @@ ShapedSound SoundShaper::process(std::int16_t *input, std::size_t frames, long r
         m_shaped[i] = toSample(double(m_out[i]) * 32768.0);
     out.samples = m_shaped.data();
     out.frames = produced;
-    if (measurePeaks)
-        peaks(out.samples, out.frames, out.peakLeft, out.peakRight);
+    if (measure)
+        measurePeaks(out.samples, out.frames, out.peakLeft, out.peakRight);
     return out;
 }
 

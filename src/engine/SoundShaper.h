@@ -25,6 +25,8 @@ struct ShapedSound {
 double levelGain(int pcmLevel);
 // Gains of the left and right channel for a balance 0..100.
 void balanceGains(int balance, double &left, double &right);
+// The largest magnitude of each channel of interleaved stereo frames (0..32767).
+void measurePeaks(const std::int16_t *samples, std::size_t frames, int &left, int &right);
 
 class SoundShaper
 {
@@ -35,6 +37,10 @@ public:
     SoundShaper &operator=(const SoundShaper &) = delete;
 
     void setVolume(int balance, int pcmLevel, int masterLevel);
+    double gainLeft() const { return m_gainLeft; }
+    double gainRight() const { return m_gainRight; }
+    // True: the output applies the gains, the samples are not scaled by them.
+    void setGainAtOutput(bool atOutput) { m_gainAtOutput = atOutput; }
     void setChannels(int mode); // 0 stereo, 1 mono left, 2 mono right, 3 mono mix
     void setPitch(int pitch);   // 10..2000, 1000 normal
     int pitch() const { return m_pitch; }
@@ -45,7 +51,7 @@ public:
     // into `input` when nothing changes the sound, else into a buffer of the shaper
     // valid until the next call. The peaks are measured only when asked for.
     ShapedSound process(std::int16_t *input, std::size_t frames, long rate, long outputRate,
-                        bool measurePeaks = true);
+                        bool measure = true);
 
 private:
     struct HandleDeleter {
@@ -54,6 +60,7 @@ private:
     bool setupResampler(long rate, long outputRate);
 
     double m_gainLeft = 1.0, m_gainRight = 1.0;
+    bool m_gainAtOutput = false;
     int m_mode = 0;
     int m_pitch = 1000;
     std::unique_ptr<syn123_struct, HandleDeleter> m_resampler;

@@ -170,7 +170,8 @@ TXaudioPlayer::Peaks TXaudioPlayer::OutputPeaks() const
 {
     if (!m_engine)
         return {};
-    return Peaks{m_engine->peakLeft(), m_engine->peakRight()};
+    const auto [left, right] = m_engine->peaks();
+    return Peaks{left, right};
 }
 
 void TXaudioPlayer::deliver(const EngineEvent &event)

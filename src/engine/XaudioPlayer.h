@@ -4,7 +4,8 @@
 // The component lives on the GUI thread and owns one engine thread. Every command
 // method returns at once: it puts the command on the engine's queue, and the engine
 // thread decodes (libmpg123), shapes the sound (volume, balance, channel mode, pitch
-// through libsyn123) and plays it (libout123). What the engine has to tell comes back
+// through libsyn123) and plays it (its own PulseAudio stream, or libout123 for every
+// other output). What the engine has to tell comes back
 // as the events below, posted to the GUI thread and run there one at a time, never
 // from inside a command method. An event handler that is not set is skipped.
 //
@@ -18,9 +19,11 @@
 // - Position: offset within range 400 (0 start, 400 end). A stream, which has no
 //   length and cannot seek, reports offset 0.
 // - Duration: whole seconds; 0 for a stream.
-// - Time code: hours, minutes, seconds and hundredths of a second of the sound most
-//   recently sent to the output, counted in the input's time (the pitch does not
-//   change it). Positions and time codes come a few times a second (by wall time,
+// - Time code: hours, minutes, seconds and hundredths of a second of the sound being
+//   heard, counted in the input's time (the pitch does not change it): for the sound
+//   server, whose stream holds about a second ahead, the place its stream plays now
+//   (from the stream's latency); for any other output the sound most recently sent
+//   to it. The position follows the same place. Positions and time codes come a few times a second (by wall time,
 //   so a file output that runs faster than real time does not flood the GUI), right
 //   after an open, a seek or a stop, and once more at the end of the input.
 // - Stream info: Level 1 for MPEG 1, 2 for MPEG 2 and for MPEG 2.5 (the low-rate
@@ -30,7 +33,9 @@
 //   channel.
 // - Player state: 0 stopped, 1 playing, 2 paused, 3 end of stream.
 //
-// Volume (SetOutputVolume, software gain on the decoded samples):
+// Volume (SetOutputVolume): a gain on the decoded samples, except for the sound
+// server, where the same gains are the stream's volume on the server (per channel),
+// so that a change is heard at once in the sound the stream already holds:
 // - PCM level p (0..100, larger values count as 100): gain (p/100)^2, so 100 is
 //   unity, 50 is a quarter (-12 dB) and 0 silence.
 // - Master level m (0..255): a further linear gain m/255; the player always sends 255.
@@ -60,12 +65,17 @@
 // fallback, "/dev/wave/0" is ALSA with PulseAudio as fallback. The environment
 // variable ZELBAR_OUTPUT, when set, replaces that choice: "MODULE" or "MODULE:DEVICE"
 // of libout123 (for example "pulse", "alsa:hw:0", "jack", "test"), or "wav:FILE" to
-// write a WAV file. The device opens at the first Play; a sound device is released
+// write a WAV file; "pulse" (or "pulse:SINK") is the engine's own stream on the
+// PulseAudio server, every other module is libout123's. The device opens at the
+// first Play; a sound device is released
 // while nothing plays (after Stop and at the end of a stream), a file stays open
 // until Exit so that one song after another lands in it, at the rate of the first
-// (others are resampled to it). Pause stops writing: the device plays out the
-// fraction of a second it holds. OutputReset, Stop, a seek and a new input drop what
-// the device holds.
+// (others are resampled to it), and so does the sound server's stream while it
+// plays. Pause stops writing: a libout123 device plays out the fraction of a second
+// it holds; the sound server's stream, which holds about a second, is corked, and
+// Play goes on with what it holds. OutputReset, Stop, a seek and a new input drop
+// what the device holds. At the end of the input the state turns to end of stream
+// once what the device holds has been played; commands are taken meanwhile.
 //
 // Inputs (InputOpen): a local path, or an "http://", "https://", "ftp://" URL, or
 // "udp://HOST:PORT" (the engine listens on PORT at the local address HOST, empty or
@@ -84,11 +94,10 @@
 
 namespace zelbar::engine {
 
-// Initialises what the engine shares with the rest of the process: libcurl's global
-// state, and PULSE_LATENCY_MSEC (100 ms of buffer at the sound server, unless already
-// set), which keeps pause, volume and seek quick to be heard. The program's main()
-// calls it once before any thread starts; the component calls it too (only the first
-// call does anything).
+// Sets up what the engine would share with the rest of the process; nothing needs it
+// now (libcurl is set up when the first stream opens, the sound server's stream sets
+// its own buffer). The program's main() calls it once before any thread starts; the
+// component calls it too.
 void initGlobal();
 
 class EngineThread;
@@ -174,9 +183,11 @@ public:
     // The text of an engine error code (any value; unknown ones get a generic text).
     QString ErrorString(int code) const;
 
-    // Peak levels (0..32767) of the sound most recently sent to the output device,
-    // left and right; both 0 while nothing plays. Safe to read from the GUI thread at
-    // any time; never blocks.
+    // Peak levels (0..32767) of the sound being heard, left and right (as the time
+    // code: for the sound server the stretch its stream plays now, with the volume
+    // applied; else the sound most recently sent to the output device); both 0 while
+    // nothing plays. Safe to read from the GUI thread at any time; never waits for
+    // the engine.
     struct Peaks {
         int left = 0;
         int right = 0;
