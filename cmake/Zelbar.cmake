@@ -24,7 +24,7 @@ endfunction()
 
 # zelbar_tests(LIBS ...): one GoogleTest executable per *_test.cpp of the current
 # folder, linked against the libraries under test and registered with CTest.
-# A test file may name extra labels in a line "// labels: xvfb".
+# A test file may name extra labels in a line "// labels: xvfb" (or "realtime").
 function(zelbar_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -57,6 +57,12 @@ function(zelbar_tests)
       set_tests_properties(${target} PROPERTIES LABELS "${labels}")
       if("xvfb" IN_LIST labels)
         set_tests_properties(${target} PROPERTIES RESOURCE_LOCK xdisplay)
+      endif()
+      # Tests labelled realtime judge sound played through a sound server as it is
+      # heard: they run alone, so that other tests do not starve the server, the
+      # engine or the recorder of the processor time that their timing rests on.
+      if("realtime" IN_LIST labels)
+        set_tests_properties(${target} PROPERTIES RUN_SERIAL TRUE)
       endif()
     endif()
   endforeach()

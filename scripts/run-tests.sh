@@ -7,6 +7,7 @@ build=${1:-$top/build}
 shift || true
 "$top/scripts/setup.sh" "$build" "$@"
 # Window tests run offscreen; the few that need a real window system get the Xvfb
-# display that this run provides.
+# display that this run provides. The display is not reset when its last client
+# leaves (-noreset): a test program connecting during such a reset would be refused.
 cd "$build"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$(nproc)"

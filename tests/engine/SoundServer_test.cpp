@@ -3,6 +3,7 @@
 // rises evenly from silence, so that the level of each recorded stretch tells which
 // moment of the song it is: the recording shows what was lost, what the server still
 // played after a command, and what was heard when.
+// labels: realtime
 #include "EngineHarness.h"
 #include "support/Eventually.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 using enginetest::EngineHarness;
 using enginetest::Event;
@@ -28,6 +30,15 @@ constexpr int Quiet = 150;                      // a stretch below this is silen
 double momentOf(int peak)
 {
     return peak / RampTop * RampSeconds;
+}
+
+// The last `count` peaks of a recording, for the message of a failed check.
+std::string lastPeaks(const std::vector<int> &peaks, std::size_t count)
+{
+    std::string text = "last peaks:";
+    for (std::size_t i = peaks.size() > count ? peaks.size() - count : 0; i < peaks.size(); ++i)
+        text += ' ' + std::to_string(peaks[i]);
+    return text;
 }
 
 // A private sound server with one null sink "test", reached only through a socket in
@@ -104,6 +115,10 @@ public:
             m_recorder.waitForFinished(10000);
         }
     }
+
+    // Takes what the recorder has written and the test has not read yet, so that
+    // the peaks reach as close to the sound heard now as the recorder allows.
+    void catchUp() { take(); }
 
     // Peaks of the recorded stretches, in order.
     const std::vector<int> &peaks() const { return m_peaks; }
@@ -252,15 +267,17 @@ TEST(SoundServer, TheHeldSoundGivesWayToACommand)
         // volume, seen from where it stood when the command was sent.
         double notHeardAfter;
         double notHeardBefore; // ... up to this moment
+        // The case is over once the engine has told it and the recording, which can
+        // lag behind the sink on a busy machine, has reached the silence after it.
         std::function<bool(ServerHarness &)> done;
     };
     const Case cases[] = {
         {"Stop", [](TXaudioPlayer &p) { p.OutputReset(); p.Stop(); }, 0.5, RampSeconds + 1,
          [](ServerHarness &h) { return h.hasState(TXaudioPlayer::StateStopped) && h.server.silentFor(30); }},
         {"seek to 3/4", [](TXaudioPlayer &p) { p.InputSeek(300, 400); }, 0.5, 0.7 * RampSeconds,
-         [](ServerHarness &h) { return h.hasState(TXaudioPlayer::StateEndOfStream); }},
+         [](ServerHarness &h) { return h.hasState(TXaudioPlayer::StateEndOfStream) && h.server.silentFor(30); }},
         {"level 50", [](TXaudioPlayer &p) { p.SetOutputVolume(50, 50, 255); }, 0.5, RampSeconds + 1,
-         [](ServerHarness &h) { return h.hasState(TXaudioPlayer::StateEndOfStream); }},
+         [](ServerHarness &h) { return h.hasState(TXaudioPlayer::StateEndOfStream) && h.server.silentFor(30); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,23 +285,34 @@ TEST(SoundServer, TheHeldSoundGivesWayToACommand)
         h.player->InputOpen(h.song);
         h.player->Play();
         ASSERT_EVENTUALLY(h.server.latestPeak() >= int(RampTop * 0.2), 15000);
-        const double sentAt = momentOf(h.server.highestPeak());
+        // Where the song stands when the command is sent: the recording and the time
+        // code told can each lag behind the sink on a busy machine; the later of the
+        // two is the nearer.
+        h.server.catchUp();
+        const double sentAt = std::max(momentOf(h.server.highestPeak()), h.timecodeSeconds());
         c.command(*h.player);
         ASSERT_EVENTUALLY(c.done(h), 15000);
         EXPECT_FALSE(h.hasNack());
-        int latest = 0;
+        std::vector<int> sounding;
         for (int peak : h.server.peaks()) {
             const double moment = momentOf(peak);
             EXPECT_FALSE(moment > sentAt + c.notHeardAfter && moment < c.notHeardBefore)
                 << "still heard at " << moment << " s of the song after the command sent at " << sentAt << " s";
             if (peak >= Quiet)
-                latest = peak;
+                sounding.push_back(peak);
         }
+        // The level at the song's end: the highest of its last 0.3 s heard, since the
+        // last stretch may hold only the first samples of its 10 ms.
+        const int latest = sounding.empty() ? 0
+                                            : *std::max_element(sounding.end() - std::min<std::ptrdiff_t>(30, std::ssize(sounding)),
+                                                                sounding.end());
         if (std::string(c.name) == "seek to 3/4") {
-            EXPECT_GT(latest, 0.97 * RampTop) << "the song goes on from the new place to its end";
+            EXPECT_GT(latest, 0.97 * RampTop) << "the song goes on from the new place to its end\n"
+                                              << lastPeaks(h.server.peaks(), 120);
         }
         if (std::string(c.name) == "level 50") {
-            EXPECT_NEAR(latest, RampTop / 4, 0.03 * RampTop) << "the song goes on at a quarter of its level";
+            EXPECT_NEAR(latest, RampTop / 4, 0.03 * RampTop) << "the song goes on at a quarter of its level\n"
+                                                              << lastPeaks(h.server.peaks(), 120);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <functional>
 #include <map>
 
 using namespace zelbar;
@@ -456,22 +457,26 @@ TEST_F(PlaylistWindow, WindowsTakeTheirEventsWhileAPlaylistOfSmallFilesLoads)
     bool loaded = false;
     int seenWhileLoading = 0;
     QStringList savedDuringLoad;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        if (loaded || !form->Loading())
+    // A call that posts itself again each time it runs: every pass of the event
+    // loop takes it once, whatever else is waiting and however fast the load goes.
+    QObject context;
+    std::function<void()> tick = [&] {
+        if (loaded)
             return;
-        ++seenWhileLoading;
-        // The old row is gone once the entries are read and their rows are being made.
-        if (savedDuringLoad.isEmpty() && list->Count() == 0) {
-            const QString saved = dir.filePath(QStringLiteral("during.m3u"));
-            form->SaveM3U(saved);
-            savedDuringLoad = QString::fromUtf8(fixtures::readFile(saved)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        if (form->Loading()) {
+            ++seenWhileLoading;
+            // The old row is gone once the entries are read and their rows are being made.
+            if (savedDuringLoad.isEmpty() && list->Count() == 0) {
+                const QString saved = dir.filePath(QStringLiteral("during.m3u"));
+                form->SaveM3U(saved);
+                savedDuringLoad = QString::fromUtf8(fixtures::readFile(saved)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+            }
         }
-    });
-    ticker.start(0);
+        QMetaObject::invokeMethod(&context, tick, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(&context, tick, Qt::QueuedConnection);
     form->LoadM3U(playlist);
     loaded = true;
-    ticker.stop();
     EXPECT_GE(seenWhileLoading, 2);
     EXPECT_EQ(list->Count(), 5000);
     ASSERT_EQ(savedDuringLoad.size(), 5000);
