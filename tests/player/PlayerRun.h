@@ -163,9 +163,12 @@ public:
         ::kill(static_cast<pid_t>(m_process.processId()), sig);
         return finish();
     }
+    // A player that is not gone after a minute hangs: an exit that saves a list of
+    // hundreds of thousands of rows takes several seconds, and many times that under
+    // the sanitizers on a busy machine.
     int finish()
     {
-        if (!m_process.waitForFinished(20000)) {
+        if (!m_process.waitForFinished(60000)) {
             m_process.kill();
             m_process.waitForFinished(5000);
             return -1;
