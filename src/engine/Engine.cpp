@@ -95,11 +95,8 @@ void Engine::setState(int state)
         // heard at once and nothing is lost; Play uncorks it.
         m_output.setPaused(state == TXaudioPlayer::StatePaused);
         m_thread.timeline().setRunning(Clock::now(), state == TXaudioPlayer::StatePlaying);
-        if (state == TXaudioPlayer::StatePlaying && m_draining) {
-            // What is left of a drain plays from now on.
-            m_heardBy.reset();
-            m_drainDeadline = Clock::now() + std::chrono::milliseconds(PulseOutput::BufferMs + DrainSlackMs);
-        }
+        if (state == TXaudioPlayer::StatePlaying && m_draining)
+            restartDrainWait(); // what is left of a drain plays from now on
     }
     sendEvent(EngineEvent::PlayerState, true, {state});
 }
@@ -521,12 +518,17 @@ void Engine::endOfStream()
         // the end is told once it has been heard (awaitDrain).
         m_output.startDrain();
         m_draining = true;
-        m_heardBy.reset();
-        m_drainDeadline = Clock::now() + std::chrono::milliseconds(PulseOutput::BufferMs + DrainSlackMs);
+        restartDrainWait();
         return;
     }
     m_output.drain();
     finishEnd();
+}
+
+void Engine::restartDrainWait()
+{
+    m_heardBy.reset();
+    m_drainDeadline = Clock::now() + std::chrono::milliseconds(PulseOutput::BufferMs + DrainSlackMs);
 }
 
 void Engine::awaitDrain()

@@ -58,6 +58,9 @@ private:
     void waitForOutput(int waitMs);
     // Brings the heard timeline up to what the queued output tells of its latency.
     void followOutput();
+    // A drain's wait starts again from now: the end is told once the sink has played
+    // what it holds, or at the latest after the stream's buffer and a slack.
+    void restartDrainWait();
     void awaitDrain();
     void finishEnd();
     // Drops what the output holds; what is heard next is the input where it stands.
