@@ -1,5 +1,6 @@
 // ProgramFolder: finding and making the folder that holds both programs' data files.
 #include "ProgramFolder.h"
+#include "platform/text/LocalText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,7 +25,7 @@ QString withSlash(QString folder)
 
 bool isWritableFolder(const QString &folder)
 {
-    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+    return ::access(toLocalBytes(folder).constData(), W_OK | X_OK) == 0;
 }
 
 bool copyTree(const QString &from, const QString &to)
@@ -82,7 +83,7 @@ void resolveProgramHome()
     const QString home = qEnvironmentVariable("ZELBAR_HOME");
     if (home.isEmpty() || QDir::isAbsolutePath(home))
         return;
-    qputenv("ZELBAR_HOME", QFile::encodeName(zelbarHome()));
+    qputenv("ZELBAR_HOME", toLocalBytes(zelbarHome()));
 }
 
 QString zelbarHome()
