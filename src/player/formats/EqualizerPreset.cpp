@@ -10,7 +10,6 @@
 #include <QList>
 #include <QStringList>
 
-#include <algorithm>
 #include <optional>
 
 namespace zelbar {
@@ -99,13 +98,13 @@ void WriteEqualizerPreset(const QString &path, const EqualizerPreset &preset)
             pos = end;
         }
     }
-    // The value a line gives a slider, or nothing for a line that gives none.
-    const auto sliderValue = [](const QByteArray &line) -> std::optional<int> {
+    // The value a line reads as, or nothing for a line that reads as none.
+    const auto lineValue = [](const QByteArray &line) -> std::optional<int> {
         QByteArray text = line;
         while (text.endsWith('\n') || text.endsWith('\r'))
             text.chop(1);
         try {
-            return std::clamp(lowByte(strToInt(fromLocalBytes(text))), -80, 80);
+            return lowByte(strToInt(fromLocalBytes(text)));
         } catch (const ClassLibError &) {
             return std::nullopt;
         }
@@ -113,13 +112,13 @@ void WriteEqualizerPreset(const QString &path, const EqualizerPreset &preset)
     std::array<int, 24> values{};
     std::copy(preset.left.begin(), preset.left.end(), values.begin());
     std::copy(preset.right.begin(), preset.right.end(), values.begin() + 12);
-    // A line that already gives its slider the value stays as it is written, and the
+    // A line that already reads as the value stays as it is written, and the
     // lines after the 24th stay too: saving what was loaded changes no byte.
     QByteArray text;
     for (qsizetype i = 0; i < 24; ++i) {
         if (!text.isEmpty() && !text.endsWith('\n'))
             text += "\r\n";
-        if (i < old.size() && sliderValue(old[i]) == values[std::size_t(i)])
+        if (i < old.size() && lineValue(old[i]) == values[std::size_t(i)])
             text += old[i];
         else
             text += QByteArray::number(values[std::size_t(i)]) + "\r\n";

@@ -25,9 +25,9 @@ struct EqualizerPreset {
 // is larger than that throws ClassLibError "Cannot open file "<path>". <reason>".
 EqualizerPreset ReadEqualizerPreset(const QString &path);
 
-// Writes the 24 values, one per line. A line of the file there now that already gives
-// its slider the value (as ReadEqualizerPreset and the slider's bounds make of it:
-// "+5", "$10" or "200" for -56) keeps its bytes, and the lines after the 24th stay,
+// Writes the 24 values, one per line. A line of the file there now that already reads
+// as the value ("+5", "$10", or "200" for -56) keeps its bytes, and the lines after
+// the 24th stay,
 // so saving what was loaded changes nothing in the file. The file is replaced
 // through replaceFileContent (AtomicFile.h), replacing only a
 // regular file and only once every byte is on the disk; throws ClassLibError
