@@ -1,5 +1,6 @@
 // ProgramFolder: finding and making the folder that holds both programs' data files.
 #include "ProgramFolder.h"
+#include "platform/LocalFiles.h"
 #include "platform/text/LocalText.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace zelbar {
@@ -116,6 +118,21 @@ QString ProgramFolder()
 QString programFile(const QString &name)
 {
     return ProgramFolder() + name;
+}
+
+QString MasksFolder()
+{
+    const auto holdsMask = [](const QString &folder) {
+        const QStringList names = folderEntries(folder, EntryKind::Files);
+        return std::any_of(names.begin(), names.end(), [](const QString &name) {
+            return name.endsWith(QLatin1String(".msk"), Qt::CaseInsensitive);
+        });
+    };
+    const QString own = programFile(QStringLiteral("Masks"));
+    if (holdsMask(own))
+        return own;
+    const QString beside = executableFolder() + QStringLiteral("Masks");
+    return holdsMask(beside) ? beside : own;
 }
 
 } // namespace zelbar
