@@ -4,6 +4,7 @@
 // reads as its number. A copy then gets an entry added at its end and another copy
 // loses its first entry, and the names read back must show exactly that.
 #include "FuzzSupport.h"
+#include "platform/text/LocalText.h"
 #include "player/formats/BestColors.h"
 
 #include <QByteArray>
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(names.has_value(), "a colour file gives no list");
     check(names->size() == (lines.size() + 2) / 3, "not one name for every three lines");
     for (int i = 0; i < names->size(); ++i) {
-        check((*names)[i] == QString::fromUtf8(lines[3 * i]), "a name is not its entry's first line");
+        check((*names)[i] == fromLocalBytes(lines[3 * i]), "a name is not its entry's first line");
         const BestColorPair pair = ReadBestColorPair(input, i);
         if (3 * i + 1 < lines.size())
             if (const std::optional<int> c1 = plainDecimal(lines[3 * i + 1]))

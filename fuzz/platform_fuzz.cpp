@@ -6,6 +6,7 @@
 // over the value and over numbers made from the input.
 #include "platform/IniFile.h"
 #include "platform/IniText.h"
+#include "platform/text/LocalText.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -66,8 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString value = takeName(data, size);
     const QByteArray file(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
 
+    // Bytes read as text come back as they were, whatever they are, and so does a
+    // file whose lines are read and written again unchanged (its line ends aside).
+    check(toLocalBytes(fromLocalBytes(file)) == file);
     ini::Lines lines = ini::splitLines(file);
     ini::Index index = ini::indexLines(lines);
+    if (!file.contains('\r') && file.endsWith('\n') && !file.startsWith("\xEF\xBB\xBF"))
+        check(ini::joinLines(lines) == QByteArray(file).replace("\n", "\r\n"));
     check(index.size() == lines.size());
     for (qsizetype l = 0; l < static_cast<qsizetype>(lines.size()); ++l) {
         check(!lines[l].contains(QLatin1Char('\n')) && !lines[l].contains(QLatin1Char('\r')));

@@ -3,7 +3,8 @@
 # into the target with the fuzzer's instrumentation.
 set(statistics_fuzz_sources ${CMAKE_SOURCE_DIR}/src/player/formats/StatisticsFile.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/DataFile.cpp ${CMAKE_SOURCE_DIR}/src/platform/AtomicFile.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/ClassLibError.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/ClassLibError.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/text/LocalText.cpp)
 add_executable(statistics_fuzz ${CMAKE_CURRENT_LIST_DIR}/statistics_fuzz.cpp
   ${statistics_fuzz_sources})
 target_include_directories(statistics_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)

@@ -2,6 +2,7 @@
 #include "engine/Decoder.h"
 
 #include "engine/XaudioPlayer.h"
+#include "platform/text/LocalText.h"
 
 #include <QFile>
 
@@ -62,7 +63,7 @@ bool Decoder::create()
 
 int Decoder::openFile(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = toLocalBytes(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? TXaudioPlayer::ErrorFileNotFound

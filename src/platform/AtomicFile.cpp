@@ -1,5 +1,6 @@
 // Writing a file's new content beside it and putting it in place in one step.
 #include "AtomicFile.h"
+#include "platform/text/LocalText.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -193,7 +194,7 @@ bool replaceFileContentFrom(const QString &path, const ContentSource &next, QStr
                             mode_t newFileMode)
 {
     Target target;
-    if (!resolveTarget(QFile::encodeName(path), &target, reason))
+    if (!resolveTarget(toLocalBytes(path), &target, reason))
         return false;
     const qsizetype slash = target.path.lastIndexOf('/');
     const QByteArray folder = target.path.left(slash + 1);
@@ -275,7 +276,7 @@ bool replaceFileContentFrom(const QString &path, const ContentSource &next, QStr
 
 void removeStaleTempFiles(const QString &folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(toLocalBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     DIR *dir = ::fdopendir(fd);

@@ -1,5 +1,6 @@
 // Reading the programs' data files, with the reason when a read fails.
 #include "DataFile.h"
+#include "platform/text/LocalText.h"
 
 #include <QFile>
 
@@ -39,7 +40,7 @@ QString tooLargeReason(qint64 limit)
 
 DataFileReader::DataFileReader(const QString &path, qint64 limit) : m_limit(limit)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = toLocalBytes(path);
     struct stat st {};
     if (name.isEmpty() || ::stat(name.constData(), &st) != 0) {
         // A path that leads nowhere, a dangling link among them, is a file not made yet.

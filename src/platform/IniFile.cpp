@@ -4,6 +4,7 @@
 #include "AtomicFile.h"
 #include "ClassLibError.h"
 #include "DataFile.h"
+#include "platform/text/LocalText.h"
 
 #include <QFile>
 
@@ -21,7 +22,7 @@ IniFile::FileStamp IniFile::stampOf(const QString &path)
 {
     FileStamp stamp;
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(toLocalBytes(path).constData(), &st) != 0)
         return stamp;
     stamp.exists = true;
     stamp.device = static_cast<qint64>(st.st_dev);
@@ -259,7 +260,7 @@ int IniFile::parseInteger(const QString &text, int def)
 
 void IniFile::save() const
 {
-    if (!replaceFileContent(m_path, ini::joinLines(m_lines, m_index)))
+    if (!replaceFileContent(m_path, ini::joinLines(m_lines)))
         throw ClassLibError::writeFailed(m_path);
 }
 

@@ -25,9 +25,10 @@
 // temporary file, then a rename), so a crash or a full disk never leaves it half
 // written; a write that fails throws ClassLibError "Unable to write to <path>" and
 // leaves the file as it was. Lines are written with CR LF and read with CR LF, LF or
-// a lone CR; text is UTF-8. A line that is not valid UTF-8, as from a file written in
-// a Windows code page, reads as Latin-1 and, while the program leaves it unchanged,
-// is written back in the bytes it was read from; a changed line is written in UTF-8.
+// a lone CR; text is UTF-8. Bytes that are not UTF-8 (a file written in a Windows code
+// page, a path naming a file whose name is no UTF-8) are kept as they were read
+// (platform/text/LocalText.h): they go back to the file byte for byte, in a changed line too, and a
+// path so read names its file.
 // A line break in a written key or value becomes a blank, since it would start a
 // line of its own.
 #include "IniText.h"

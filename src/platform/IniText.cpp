@@ -2,19 +2,11 @@
 // inserting or replacing them in place.
 #include "IniText.h"
 
-#include <QStringDecoder>
+#include "platform/text/LocalText.h"
 
 namespace zelbar::ini {
 
 namespace {
-
-bool isAscii(const char *data, qsizetype size)
-{
-    for (qsizetype i = 0; i < size; ++i)
-        if (static_cast<unsigned char>(data[i]) >= 0x80)
-            return false;
-    return true;
-}
 
 bool sameName(QStringView a, QStringView b)
 {
@@ -76,19 +68,16 @@ QStringView trimmedBlanks(QStringView text)
 
 namespace {
 
-// Splits the bytes into lines; with an index, also classifies each line and keeps
-// the bytes of the lines read as Latin-1.
+// Splits the bytes into lines; with an index, also classifies each line.
 void split(const QByteArray &bytes, Lines &lines, Index *index)
 {
     lines.clear();
     const char *data = bytes.constData();
     const qsizetype size = bytes.size();
     qsizetype pos = 0;
+    // A mark at the start of a later line is text of that line, not a mark to drop.
     if (size >= 3 && bytes.startsWith("\xEF\xBB\xBF"))
         pos = 3;
-    // A mark at the start of a later line is text of that line, not a mark to drop.
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const auto expected = static_cast<std::size_t>(bytes.count('\n') + 1);
     lines.reserve(expected);
     if (index) {
@@ -99,25 +88,9 @@ void split(const QByteArray &bytes, Lines &lines, Index *index)
         qsizetype end = pos;
         while (end < size && data[end] != '\n' && data[end] != '\r')
             ++end;
-        const char *line = data + pos;
-        const qsizetype length = end - pos;
-        bool latin1 = false;
-        if (isAscii(line, length)) {
-            lines.push_back(QString::fromLatin1(line, length));
-        } else {
-            utf8.resetState();
-            QString text = utf8(QByteArrayView(line, length));
-            if (utf8.hasError()) {
-                text = QString::fromLatin1(line, length);
-                latin1 = true;
-            }
-            lines.push_back(std::move(text));
-        }
-        if (index) {
+        lines.push_back(fromLocalBytes(QByteArrayView(data + pos, end - pos)));
+        if (index)
             index->push_back(classify(lines.back()));
-            if (latin1)
-                index->back().original = QByteArray(line, length);
-        }
         if (end < size && data[end] == '\r' && end + 1 < size && data[end + 1] == '\n')
             pos = end + 2;
         else
@@ -125,7 +98,7 @@ void split(const QByteArray &bytes, Lines &lines, Index *index)
     }
 }
 
-QByteArray join(const Lines &lines, const Index *index)
+QByteArray join(const Lines &lines)
 {
     QByteArray out;
     qsizetype total = 0;
@@ -136,11 +109,8 @@ QByteArray join(const Lines &lines, const Index *index)
     // behind a mark of its own, since a read drops the mark at the start.
     if (!lines.empty() && lines.front().startsWith(QChar(0xFEFF)))
         out.append("\xEF\xBB\xBF");
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        if (index && l < index->size() && !(*index)[l].original.isEmpty())
-            out.append((*index)[l].original);
-        else
-            out.append(lines[l].toUtf8());
+    for (const QString &line : lines) {
+        out.append(toLocalBytes(line));
         out.append("\r\n", 2);
     }
     return out;
@@ -157,7 +127,7 @@ Lines splitLines(const QByteArray &bytes)
 
 QByteArray joinLines(const Lines &lines)
 {
-    return join(lines, nullptr);
+    return join(lines);
 }
 
 void readLines(const QByteArray &bytes, Lines &lines, Index &index)
@@ -165,10 +135,6 @@ void readLines(const QByteArray &bytes, Lines &lines, Index &index)
     split(bytes, lines, &index);
 }
 
-QByteArray joinLines(const Lines &lines, const Index &index)
-{
-    return join(lines, &index);
-}
 
 LineInfo classify(const QString &line)
 {
@@ -293,10 +259,11 @@ void setValue(Lines &lines, Index &index, const QString &section, const QString 
     const QString plainValue = oneLine(value);
     const qsizetype at = findKey(lines, index, section, key);
     if (at >= 0) {
-        const QString line = nameOf(lines, index, at).toString() + QLatin1Char('=') + plainValue;
-        // A line that reads the same stays as it was, in the bytes it was read from.
-        if (lines[at] == line)
+        // A line that already holds the value stays as it was, blanks around the "="
+        // and all, so that writing back what was read changes no byte of the file.
+        if (valueOf(lines, index, at) == plainValue)
             return;
+        const QString line = nameOf(lines, index, at).toString() + QLatin1Char('=') + plainValue;
         lines[at] = line;
         index[at] = classify(line);
         return;

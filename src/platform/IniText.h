@@ -24,30 +24,23 @@ struct LineInfo {
     qsizetype nameFrom = 0; // the name, blanks removed
     qsizetype nameLength = 0;
     qsizetype valueFrom = 0; // the first character after "=" (key lines)
-    // The bytes of a line that was not valid UTF-8 and so was read as Latin-1, kept so
-    // that the line is written back byte for byte while it stays as it was read. An
-    // edit classifies the lines it makes anew, which leaves this empty: a changed line
-    // is written in UTF-8.
-    QByteArray original;
     bool operator==(const LineInfo &) const = default;
 };
 
 using Lines = std::vector<QString>;
 using Index = std::vector<LineInfo>;
 
-// Splits file bytes into lines at CR LF, LF or a lone CR. A line that is valid UTF-8
-// is read as such; any other line is read as Latin-1, so a file written in a Windows
-// code page still shows its text. A UTF-8 byte order mark at the start is dropped.
+// Splits file bytes into lines at CR LF, LF or a lone CR, read as UTF-8 with every
+// byte that is none kept (fromLocalBytes), so that a file written in a Windows code
+// page, or naming files whose names are not UTF-8, goes back byte for byte, changed
+// lines included, and a path read from it names its file. A UTF-8 byte order mark at
+// the start is dropped.
 Lines splitLines(const QByteArray &bytes);
-// The lines in UTF-8, each ended by CR LF.
+// The lines as bytes again (toLocalBytes), each ended by CR LF.
 QByteArray joinLines(const Lines &lines);
 
-// splitLines and indexLines in one; the index keeps the bytes of every line that was
-// read as Latin-1.
+// splitLines and indexLines in one.
 void readLines(const QByteArray &bytes, Lines &lines, Index &index);
-// As joinLines, except that a line whose index entry still holds the bytes it was read
-// from is written as those bytes.
-QByteArray joinLines(const Lines &lines, const Index &index);
 
 LineInfo classify(const QString &line);
 Index indexLines(const Lines &lines);
@@ -70,7 +63,8 @@ qsizetype findKey(const Lines &lines, const Index &index, QStringView section, Q
 QStringList sectionNames(const Lines &lines, const Index &index);
 QStringList keyNames(const Lines &lines, const Index &index, QStringView section);
 
-// Replaces the key's value where the key stands (keeping the key's spelling), or
+// Replaces the key's value where the key stands (keeping the key's spelling; a line
+// that already holds the value, as valueOf reads it, is left as it is), or
 // appends the key after the last non-blank line of its section, or appends the
 // section (after one blank line) with the key when the section is missing.
 void setValue(Lines &lines, Index &index, const QString &section, const QString &key,

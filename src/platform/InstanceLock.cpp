@@ -3,6 +3,7 @@
 #include "InstanceLock.h"
 
 #include "ProgramFolder.h"
+#include "platform/text/LocalText.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,7 +36,7 @@ constexpr int PostLimitMs = 900;
 // link, is another user's or lets others in is refused.
 bool isPrivateFolder(const QString &folder)
 {
-    const QByteArray path = QFile::encodeName(folder);
+    const QByteArray path = toLocalBytes(folder);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return false;
     struct stat st {};
@@ -56,7 +57,7 @@ QString socketPath(const QString &name)
 
 int openLockFile(const QString &path)
 {
-    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    return ::open(toLocalBytes(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
 }
 
 bool tryLock(int fd)

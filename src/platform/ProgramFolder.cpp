@@ -1,5 +1,7 @@
 // ProgramFolder: finding and making the folder that holds both programs' data files.
 #include "ProgramFolder.h"
+#include "platform/LocalFiles.h"
+#include "platform/text/LocalText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace zelbar {
@@ -24,7 +27,7 @@ QString withSlash(QString folder)
 
 bool isWritableFolder(const QString &folder)
 {
-    return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+    return ::access(toLocalBytes(folder).constData(), W_OK | X_OK) == 0;
 }
 
 bool copyTree(const QString &from, const QString &to)
@@ -82,7 +85,7 @@ void resolveProgramHome()
     const QString home = qEnvironmentVariable("ZELBAR_HOME");
     if (home.isEmpty() || QDir::isAbsolutePath(home))
         return;
-    qputenv("ZELBAR_HOME", QFile::encodeName(zelbarHome()));
+    qputenv("ZELBAR_HOME", toLocalBytes(zelbarHome()));
 }
 
 QString zelbarHome()
@@ -115,6 +118,21 @@ QString ProgramFolder()
 QString programFile(const QString &name)
 {
     return ProgramFolder() + name;
+}
+
+QString MasksFolder()
+{
+    const auto holdsMask = [](const QString &folder) {
+        const QStringList names = folderEntries(folder, EntryKind::Files);
+        return std::any_of(names.begin(), names.end(), [](const QString &name) {
+            return name.endsWith(QLatin1String(".msk"), Qt::CaseInsensitive);
+        });
+    };
+    const QString own = programFile(QStringLiteral("Masks"));
+    if (holdsMask(own))
+        return own;
+    const QString beside = executableFolder() + QStringLiteral("Masks");
+    return holdsMask(beside) ? beside : own;
 }
 
 } // namespace zelbar

@@ -26,6 +26,11 @@ QString programFile(const QString &name);
 // The folder of the executables themselves (where "ZelbarDrapel" is started from),
 // ending with "/".
 QString executableFolder();
+// The folder "Masks" where both programs' mask dialogs open: the data folder's own
+// when it holds a mask, else the one beside the executables (the sample masks, when
+// the data lives elsewhere, as with ZELBAR_HOME) when that holds one, else the data
+// folder's. No "/" at its end.
+QString MasksFolder();
 
 // Copies the folder `from` with its sub-folders to `to`, which must not exist yet.
 // The copy is made under a temporary name beside `to` and renamed when complete, so

@@ -7,6 +7,7 @@
 #include "DataFile.h"
 #include "IniText.h"
 #include "ProgramFolder.h"
+#include "platform/text/LocalText.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -165,7 +166,7 @@ class StoreLock {
 public:
     StoreLock(const QString &store, bool exclusive)
     {
-        const QByteArray path = QFile::encodeName(store + QStringLiteral(".lock"));
+        const QByteArray path = toLocalBytes(store + QStringLiteral(".lock"));
         // Never waits in the open: a named pipe put where the lock file belongs would
         // block a plain open for reading until a writer came.
         m_fd = exclusive ? ::open(path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0600)
@@ -244,7 +245,7 @@ template <typename Edit> bool changeStore(const QString &path, Edit edit)
     if (!edit(store.lines, store.index))
         return true;
     // The store holds what the user handed over between players: the user's alone.
-    return replaceFileContent(path, ini::joinLines(store.lines, store.index), nullptr, 0600);
+    return replaceFileContent(path, ini::joinLines(store.lines), nullptr, 0600);
 }
 
 bool keyExistsIn(const ini::Lines &lines, const ini::Index &index, const QString &section)

@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/ClassLibError.h"
 #include "platform/ProgramFolder.h"
+#include "platform/text/LocalText.h"
 
 namespace zelbar::drapel {
 
@@ -66,7 +67,7 @@ int RunEditor(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     CreateEditorWindows();
     Form1->show();
-    const QString mask = CommandLineMask(QCoreApplication::arguments().mid(1));
+    const QString mask = CommandLineMask(fromLocalArguments(argc, argv));
     if (!mask.isEmpty())
         guarded([&] { LoadMaskForEdit(Form2, mask); });
     const int code = app.exec();

@@ -124,11 +124,6 @@ TGaugeKind gaugeKindOf(int item)
 
 } // namespace
 
-QString MasksFolder()
-{
-    return ProgramFolder() + QStringLiteral("Masks");
-}
-
 TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Zelbar Drapel"));

@@ -117,7 +117,4 @@ private:
 
 inline TForm1 *Form1 = nullptr;
 
-// The program's folder followed by "Masks", where the mask dialogs open.
-QString MasksFolder();
-
 } // namespace zelbar::drapel

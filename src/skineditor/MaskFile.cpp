@@ -2,6 +2,7 @@
 #include "MaskFile.h"
 
 #include "platform/IniFile.h"
+#include "platform/LocalFiles.h"
 
 #include <QFileInfo>
 
@@ -225,7 +226,7 @@ void WriteMask(const QString &path, const MaskRecord &mask)
 
 bool MaskFileExists(const QString &path)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return !path.isEmpty() && isFile(path);
 }
 
 QString MaskBitmapPath(const QString &maskPath, const QString &name)
@@ -241,7 +242,7 @@ QString MaskBitmapPath(const QString &maskPath, const QString &name)
         relative.split(QLatin1Char('/')).contains(QStringLiteral("..")))
         return QString();
     const QString path = folder + relative;
-    return QFileInfo(path).isFile() ? path : QString();
+    return isFile(path) ? path : QString();
 }
 
 } // namespace zelbar

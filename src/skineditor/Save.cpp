@@ -4,6 +4,7 @@
 #include "Main.h"
 #include "CaptionDrag.h"
 #include "platform/Application.h"
+#include "platform/ProgramFolder.h"
 #include "widgets/Dialogs.h"
 #include "widgets/GradientCaption.h"
 #include "widgets/ShakeBtn.h"

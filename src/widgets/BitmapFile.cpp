@@ -2,11 +2,14 @@
 #include "widgets/BitmapFile.h"
 
 #include "platform/ClassLibError.h"
+#include "platform/LocalFiles.h"
 
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace zelbar {
 
@@ -26,9 +29,13 @@ template <typename T> T at(const QByteArray &bytes, int offset)
 
 QImage ReadBitmapFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = openLocal(path, O_RDONLY);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         throw ClassLibError::invalidBitmap();
+    }
     const qint64 fileSize = file.size();
     const QByteArray head = file.read(14 + 40);
     // The file header and at least the oldest information header (12 bytes).
@@ -60,9 +67,9 @@ QImage ReadBitmapFile(const QString &path)
         if (bits == 0 || qint64(pixelsAt) + rowBytes * height > fileSize)
             throw ClassLibError::invalidBitmap();
     }
-    file.close();
+    file.seek(0);
 
-    QImageReader reader(path, "bmp");
+    QImageReader reader(&file, "bmp");
     reader.setDecideFormatFromContent(false);
     QImage image;
     if (!reader.read(&image) || image.isNull())

@@ -2,6 +2,7 @@
 #include "widgets/FileIterator.h"
 
 #include "platform/ClassLibError.h"
+#include "platform/text/LocalText.h"
 
 #include <QFile>
 #include <QMetaObject>
@@ -134,7 +135,7 @@ void TFileIterator::scan(const QString &root, TFileIteratorOptions options, unsi
         std::size_t next = 0;
     };
     std::vector<Level> stack;
-    const std::string rootPath = QFile::encodeName(root).toStdString();
+    const std::string rootPath = toLocalBytes(root).toStdString();
     struct stat rootInfo {};
     if (::stat(rootPath.c_str(), &rootInfo) != 0 || !S_ISDIR(rootInfo.st_mode))
         return;
@@ -160,11 +161,11 @@ void TFileIterator::scan(const QString &root, TFileIteratorOptions options, unsi
             stack.push_back(std::move(inner));
             continue;
         }
-        const QString fullPath = QFile::decodeName(QByteArray::fromStdString(full));
+        const QString fullPath = fromLocalBytes(QByteArray::fromStdString(full));
         if (OnAddFileQuery && !OnAddFileQuery(fullPath))
             continue;
         TIteratedFile file;
-        file.Name = QFile::decodeName(QByteArray::fromStdString(entry.name));
+        file.Name = fromLocalBytes(QByteArray::fromStdString(entry.name));
         file.Path = (options & fiPath) ? fullPath : file.Name;
         if (options & fiDetails) {
             file.Size = entry.info.st_size;

@@ -3,6 +3,9 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/DialogHook.h"
+#include "platform/LocalFiles.h"
+#include "platform/Trash.h"
+#include "platform/text/LocalText.h"
 #include "widgets/Dialogs.h"
 
 #include <QApplication>
@@ -14,22 +17,35 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zelbar {
 
 namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // Writes a copy of the source to the target through the checked atomic writer: the
 // target is replaced only once the copy is complete, so a full disk never leaves a
 // cut copy (after which a move would remove the source).
 bool copyOver(const QString &source, const QString &target, QString &error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        error = in.errorString();
+    const int fd = openLocal(source, O_RDONLY);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        error = systemReason(errno);
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
+    QFile in;
+    in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     const bool copied = replaceFileContentFrom(
         target,
         [&in](char *buffer, qint64 room, QString *reason) {
@@ -41,7 +57,7 @@ bool copyOver(const QString &source, const QString &target, QString &error)
         &error);
     if (!copied)
         return false;
-    QFile::setPermissions(target, in.permissions());
+    ::chmod(toLocalBytes(target).constData(), st.st_mode & 07777);
     return true;
 }
 
@@ -49,17 +65,16 @@ bool copyOver(const QString &source, const QString &target, QString &error)
 // copies and removes the source only after the copy is complete.
 bool moveOver(const QString &source, const QString &target, QString &error)
 {
-    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+    if (std::rename(toLocalBytes(source).constData(), toLocalBytes(target).constData()) == 0)
         return true;
     if (errno != EXDEV) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
+        error = systemReason(errno);
         return false;
     }
     if (!copyOver(source, target, error))
         return false;
-    QFile original(source);
-    if (!original.remove()) {
-        error = original.errorString();
+    if (::unlink(toLocalBytes(source).constData()) != 0) {
+        error = systemReason(errno);
         return false;
     }
     return true;
@@ -67,8 +82,9 @@ bool moveOver(const QString &source, const QString &target, QString &error)
 
 bool sameFile(const QString &a, const QString &b)
 {
-    const QFileInfo first(a), second(b);
-    return second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+    struct stat first {}, second {};
+    return ::stat(toLocalBytes(a).constData(), &first) == 0 && ::stat(toLocalBytes(b).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 } // namespace
@@ -134,12 +150,11 @@ bool TFileOperation::Execute(QWidget *parent)
     m_aborted = false;
     QStringList files;
     for (const QString &path : m_sources) {
-        const QFileInfo info(path);
-        if (path.isEmpty() || !info.exists())
+        if (path.isEmpty() || !pathExists(path))
             continue;
-        if (info.isDir() && (m_flags & fofFilesOnly))
+        if (isFolder(path) && (m_flags & fofFilesOnly))
             continue;
-        files << info.absoluteFilePath();
+        files << QFileInfo(path).absoluteFilePath();
     }
     if (files.isEmpty())
         return false;
@@ -170,12 +185,18 @@ bool TFileOperation::deleteFiles(QWidget *parent, const QStringList &files)
     for (int i = 0; i < files.size(); ++i) {
         if (!step(progress.get(), i, files[i]))
             return false;
-        QFile file(files[i]);
-        const bool done = trash ? file.moveToTrash() : file.remove();
+        QString reason;
+        bool done = false;
+        if (trash) {
+            done = zelbar::moveToTrash(files[i], &reason);
+        } else {
+            done = ::unlink(toLocalBytes(files[i]).constData()) == 0;
+            if (!done)
+                reason = systemReason(errno);
+        }
         if (!done) {
             all = false;
-            report(parent, QStringLiteral("Cannot delete %1: %2")
-                               .arg(QFileInfo(files[i]).fileName(), file.errorString()));
+            report(parent, QStringLiteral("Cannot delete %1: %2").arg(QFileInfo(files[i]).fileName(), reason));
         }
     }
     return all;
@@ -184,13 +205,12 @@ bool TFileOperation::deleteFiles(QWidget *parent, const QStringList &files)
 bool TFileOperation::transferFiles(QWidget *parent, const QStringList &files)
 {
     const bool move = m_operation == foMove;
-    const QFileInfo destination(m_destination);
-    if (m_destination.isEmpty() || !destination.isDir()) {
+    if (m_destination.isEmpty() || !isFolder(m_destination)) {
         report(parent, QStringLiteral("Cannot %1 files: the folder \"%2\" does not exist.")
                            .arg(move ? QStringLiteral("move") : QStringLiteral("copy"), m_destination));
         return false;
     }
-    const QDir folder(destination.absoluteFilePath());
+    const QDir folder(QFileInfo(m_destination).absoluteFilePath());
     std::unique_ptr<QProgressDialog> progress;
     if (!(m_flags & fofSilent) && files.size() > 1) {
         progress = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Cancel"), 0,
@@ -208,7 +228,7 @@ bool TFileOperation::transferFiles(QWidget *parent, const QStringList &files)
         const QString target = folder.filePath(name);
         if (sameFile(source, target))
             continue; // onto itself: nothing to do
-        if (QFileInfo::exists(target) && !replaceAll) {
+        if (pathExists(target) && !replaceAll) {
             const int answer = ask(parent,
                                    QStringLiteral("This folder already contains a file named \"%1\".\n\n"
                                                   "Would you like to replace the existing file?")
@@ -224,7 +244,7 @@ bool TFileOperation::transferFiles(QWidget *parent, const QStringList &files)
             }
             replaceAll = answer == mrYesToAll;
         }
-        if (QFileInfo(target).isDir() || QFileInfo(source).isDir()) {
+        if (isFolder(target) || isFolder(source)) {
             all = false;
             report(parent, QStringLiteral("Cannot %1 %2: folders are not handled.")
                                .arg(move ? QStringLiteral("move") : QStringLiteral("copy"), name));

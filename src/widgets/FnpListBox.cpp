@@ -1,6 +1,9 @@
 // TFnpListBox: the rows, columns, selection and painting of the list box.
 #include "widgets/FnpListBox.h"
 
+#include "platform/LocalFiles.h"
+#include "platform/text/LocalText.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -86,7 +89,7 @@ QStringList TFnpListBox::DraggedRows(const QMimeData *mime)
         qsizetype end = bytes.indexOf('\0', start);
         if (end < 0)
             end = bytes.size();
-        rows << QString::fromUtf8(bytes.constData() + start, end - start);
+        rows << fromLocalBytes(QByteArrayView(bytes.constData() + start, end - start));
         start = end + 1;
     }
     return rows;
@@ -96,7 +99,7 @@ QMimeData *TFnpListBox::RowsMime(const QStringList &rows)
 {
     QByteArray bytes;
     for (const QString &row : rows)
-        bytes += row.toUtf8() + '\0';
+        bytes += toLocalBytes(row) + '\0';
     auto *mime = new QMimeData;
     mime->setData(RowsMimeType, bytes);
     return mime;
@@ -437,10 +440,7 @@ void TFnpListBox::dropEvent(QDropEvent *event)
         MoveSelectedTo(under ? row(under) : count());
         return;
     }
-    QStringList paths;
-    for (const QUrl &url : mime->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+    const QStringList paths = localFilesOf(mime->urls());
     if (!paths.isEmpty())
         fire(OnDropFiles, paths);
 }

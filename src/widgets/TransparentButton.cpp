@@ -3,6 +3,7 @@
 
 #include "platform/ClassLibError.h"
 #include "widgets/BitmapFile.h"
+#include "platform/LocalFiles.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -36,7 +37,7 @@ void TTransparentButton::setGlyph(const QPixmap &glyph)
 
 bool TTransparentButton::LoadGlyph(const QString &path)
 {
-    if (!QFileInfo(path).isFile())
+    if (!isFile(path))
         return false;
     setGlyph(QPixmap::fromImage(ReadBitmapFile(path)));
     return true;

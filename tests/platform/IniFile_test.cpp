@@ -5,6 +5,7 @@
 #include "platform/ClassLibError.h"
 #include "platform/DataFile.h"
 #include "platform/IniFile.h"
+#include "platform/text/LocalText.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -248,14 +249,19 @@ TEST_F(IniTest, LineBreaksInAWrittenValueCannotMakeLinesOfTheirOwn)
               QStringLiteral("/a  [Evil] K=v"));
 }
 
-TEST_F(IniTest, TextIsUtf8AndLatin1LinesStillRead)
+TEST_F(IniTest, TextIsUtf8AndOtherBytesAreKept)
 {
     const QString path = write("[S]\r\nUtf=K\xc3\xa4svel\r\nAnsi=K\xe4svel\r\n");
     IniFile ini(path);
     EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("Utf"), QString()), QStringLiteral(u"Käsvel"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("S"), QStringLiteral("Ansi"), QString()), QStringLiteral(u"Käsvel"));
+    // A byte that is no UTF-8 reads as itself, so that a path so written names its file.
+    const QString ansi = ini.ReadString(QStringLiteral("S"), QStringLiteral("Ansi"), QString());
+    EXPECT_NE(ansi, QStringLiteral(u"Käsvel"));
+    EXPECT_EQ(zelbar::toLocalBytes(ansi), QByteArray("K\xe4svel"));
     ini.WriteString(QStringLiteral("S"), QStringLiteral("New"), QStringLiteral(u"Tõnu"));
+    ini.WriteString(QStringLiteral("S"), QStringLiteral("Copy"), ansi + QStringLiteral(u"-ä"));
     EXPECT_TRUE(fixtures::readFile(path).contains("New=T\xc3\xb5nu\r\n"));
+    EXPECT_TRUE(fixtures::readFile(path).contains("Copy=K\xe4svel-\xc3\xa4\r\n"));
 }
 
 // Lifts a file size limit for the process when it goes.
@@ -405,8 +411,8 @@ TEST_F(IniTest, MissingOrUnreadableFilesReadAsEmpty)
 
 TEST_F(IniTest, LinesThatAreNotUtf8AreWrittenBackInTheirOwnBytes)
 {
-    // An older file holds Latin-1 text. Lines the program leaves alone keep their
-    // bytes; a line it changes is written in UTF-8.
+    // An older file holds Latin-1 text. Every line keeps the bytes it was read with,
+    // also a line the program changes, in what the change left alone.
     const QByteArray head = "; Einstellungen f\xfcr Zelbar\r\n"
                             "[Setting]\r\n"
                             "Path1=/home/k\xe4svel/Musik\r\n"
@@ -415,27 +421,31 @@ TEST_F(IniTest, LinesThatAreNotUtf8AreWrittenBackInTheirOwnBytes)
     const QByteArray tail = "[K\xe4svel]\r\n"
                             "Same=\xe4\r\n"
                             "[Other]\r\n"
-                            "Same=\xc3\xa4\r\n"; // reads as the same text as the line above
+                            "Same=\xc3\xa4\r\n"; // another text than the line above
     const QString cfg = write(head + tail, QStringLiteral("Zelbar.cfg"));
     IniFile ini(cfg);
     const QString setting = QStringLiteral("Setting");
-    EXPECT_EQ(ini.ReadString(setting, QStringLiteral("Path1"), QString()), QStringLiteral(u"/home/käsvel/Musik"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral(u"Käsvel"), QStringLiteral("Same"), QString()), QStringLiteral(u"ä"));
+    const auto kept = [](const char *bytes) { return zelbar::fromLocalBytes(bytes); };
+    EXPECT_EQ(ini.ReadString(setting, QStringLiteral("Path1"), QString()), kept("/home/k\xe4svel/Musik"));
+    EXPECT_EQ(ini.ReadString(kept("K\xe4svel"), QStringLiteral("Same"), QString()), kept("\xe4"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Other"), QStringLiteral("Same"), QString()), QStringLiteral(u"ä"));
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral(u"Käsvel")));
 
     ini.WriteInteger(setting, QStringLiteral("ListWidth"), 360);
     EXPECT_EQ(fixtures::readFile(cfg), head + "ListWidth=360\r\n" + tail);
 
     // A value written as it already reads leaves its line as it was.
-    ini.WriteString(setting, QStringLiteral("MaskUsed"), QStringLiteral(u"été.msk"));
-    ini.WriteString(setting, QStringLiteral("Path1"), QStringLiteral(u"/home/tõnu"));
+    ini.WriteString(setting, QStringLiteral("MaskUsed"), kept("\xe9t\xe9.msk"));
+    ini.WriteString(setting, QStringLiteral("Path1"), kept("/home/k\xe4svel/Neu"));
+    ini.WriteString(setting, QStringLiteral("Path2"), QStringLiteral(u"/home/tõnu"));
     QByteArray changed = head;
-    changed.replace("Path1=/home/k\xe4svel/Musik", "Path1=/home/t\xc3\xb5nu");
+    changed.replace("Path1=/home/k\xe4svel/Musik", "Path1=/home/k\xe4svel/Neu");
+    changed.replace("Path2=/home/k\xc3\xa4svel/Listen", "Path2=/home/t\xc3\xb5nu");
     EXPECT_EQ(fixtures::readFile(cfg), changed + "ListWidth=360\r\n" + tail);
 
     const IniFile again(cfg);
-    EXPECT_EQ(again.ReadString(setting, QStringLiteral("Path1"), QString()), QStringLiteral(u"/home/tõnu"));
-    EXPECT_EQ(again.ReadString(setting, QStringLiteral("MaskUsed"), QString()), QStringLiteral(u"été.msk"));
-    EXPECT_EQ(again.ReadString(QStringLiteral("Other"), QStringLiteral("Same"), QString()), QStringLiteral(u"ä"));
+    EXPECT_EQ(again.ReadString(setting, QStringLiteral("Path2"), QString()), QStringLiteral(u"/home/tõnu"));
+    EXPECT_EQ(again.ReadString(setting, QStringLiteral("MaskUsed"), QString()), kept("\xe9t\xe9.msk"));
 }
 
 TEST_F(IniTest, AFileThatCannotBeReadIsNeverReplaced)

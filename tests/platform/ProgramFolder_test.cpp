@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -88,6 +91,50 @@ TEST(ProgramFolder, ARelativeHomeIsFixedOnceAgainstTheFolderOfTheStart)
         EXPECT_EQ(qgetenv("ZELBAR_HOME"), value);
         EXPECT_EQ(qEnvironmentVariableIsSet("ZELBAR_HOME"), !value.isNull());
     }
+}
+
+// Run by the test below from a copy of this program in a folder of its own: prints the
+// folder where the mask dialogs open.
+TEST(MasksFolder, Probe)
+{
+    if (qEnvironmentVariableIsEmpty("ZELBAR_MASKS_PROBE"))
+        GTEST_SKIP() << "run by MasksFolder.TheDataFoldersOwnWhenItHoldsAMaskElseTheSamplesBesideThePrograms";
+    std::printf("masks=%s\n", zelbar::MasksFolder().toUtf8().constData());
+}
+
+TEST(MasksFolder, TheDataFoldersOwnWhenItHoldsAMaskElseTheSamplesBesideThePrograms)
+{
+    QTemporaryDir dir;
+    const QString bin = dir.path() + QStringLiteral("/bin");
+    const QString home = dir.path() + QStringLiteral("/home");
+    ASSERT_TRUE(QDir().mkpath(bin + QStringLiteral("/Masks")));
+    ASSERT_TRUE(QFile::copy(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")), bin + QStringLiteral("/probe")));
+    ASSERT_TRUE(QFile::setPermissions(bin + QStringLiteral("/probe"), QFile::ReadOwner | QFile::ExeOwner));
+    fixtures::writeFile(bin + QStringLiteral("/Masks"), QStringLiteral("Sample.msk"), "[Zelbar Mask]\r\n");
+    const auto masksFolder = [&] {
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZELBAR_HOME"), home);
+        env.insert(QStringLiteral("ZELBAR_MASKS_PROBE"), QStringLiteral("1"));
+        probe.setProcessEnvironment(env);
+        probe.start(bin + QStringLiteral("/probe"), {QStringLiteral("--gtest_filter=MasksFolder.Probe")});
+        EXPECT_TRUE(probe.waitForFinished(30000));
+        const QString out = QString::fromUtf8(probe.readAllStandardOutput());
+        const qsizetype at = out.indexOf(QStringLiteral("masks="));
+        return at < 0 ? out : out.mid(at + 6).section(QLatin1Char('\n'), 0, 0);
+    };
+    // A fresh data folder: the samples beside the programs.
+    EXPECT_EQ(masksFolder(), bin + QStringLiteral("/Masks"));
+    // A "Masks" there without a mask in it changes nothing; one with a mask wins.
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Masks")));
+    fixtures::writeFile(home + QStringLiteral("/Masks"), QStringLiteral("notes.txt"), "x");
+    EXPECT_EQ(masksFolder(), bin + QStringLiteral("/Masks"));
+    fixtures::writeFile(home + QStringLiteral("/Masks"), QStringLiteral("Mine.MSK"), "[Zelbar Mask]\r\n");
+    EXPECT_EQ(masksFolder(), home + QStringLiteral("/Masks"));
+    // No samples anywhere: the data folder's own, where a saved mask goes.
+    QFile::remove(bin + QStringLiteral("/Masks/Sample.msk"));
+    QFile::remove(home + QStringLiteral("/Masks/Mine.MSK"));
+    EXPECT_EQ(masksFolder(), home + QStringLiteral("/Masks"));
 }
 
 } // namespace

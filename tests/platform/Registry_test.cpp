@@ -5,6 +5,7 @@
 #include "platform/ClassLibError.h"
 #include "platform/DataFile.h"
 #include "platform/Registry.h"
+#include "platform/text/LocalText.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -343,8 +344,8 @@ TEST_F(RegistryTest, StoreLinesThatAreNotUtf8KeepTheirBytes)
     const QByteArray head = "; Schl\xfcssel\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\K\xe4svel]\r\nName=sz:J\xfcri\r\n";
     fixtures::writeFile(dir.path(), QStringLiteral("registry.ini"), head);
     Registry reg(store);
-    ASSERT_TRUE(reg.OpenKey(QStringLiteral(u"\\SOFTWARE\\Käsvel"), false));
-    EXPECT_EQ(reg.ReadString(QStringLiteral("Name")), QStringLiteral(u"Jüri"));
+    ASSERT_TRUE(reg.OpenKey(zelbar::fromLocalBytes("\\SOFTWARE\\K\xe4svel"), false));
+    EXPECT_EQ(zelbar::toLocalBytes(reg.ReadString(QStringLiteral("Name"))), QByteArray("J\xfcri"));
     reg.WriteInteger(QStringLiteral("Count"), 1);
     EXPECT_EQ(fixtures::readFile(store), head + "Count=dword:00000001\r\n");
 }

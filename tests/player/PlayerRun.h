@@ -109,6 +109,27 @@ public:
 
     void start(const QStringList &args = {}, const QString &workingFolder = QString())
     {
+        launch(ZelbarProgram, args, workingFolder);
+    }
+
+    // start() with the arguments as bytes, for names that are no UTF-8 (the process
+    // class would send a replacement mark in their place): a shell execs the player
+    // with each argument made by printf from its bytes.
+    void startBytes(const QList<QByteArray> &args, const QString &workingFolder = QString())
+    {
+        QString script = QStringLiteral("exec \"$0\"");
+        for (const QByteArray &arg : args) {
+            QString octal;
+            for (const char c : arg)
+                octal += QStringLiteral("\\%1").arg(uint(static_cast<unsigned char>(c)), 3, 8, QLatin1Char('0'));
+            script += QStringLiteral(" \"$(printf '%1')\"").arg(octal);
+        }
+        launch(QStringLiteral("sh"), {QStringLiteral("-c"), script, ZelbarProgram}, workingFolder);
+    }
+
+private:
+    void launch(const QString &program, const QStringList &args, const QString &workingFolder)
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ZELBAR_HOME"), m_homeValue.isEmpty() ? m_home : m_homeValue);
         env.insert(QStringLiteral("ZELBAR_OUTPUT"), QStringLiteral("wav:") + m_wav);
@@ -128,13 +149,15 @@ public:
             const QString id = QString::number(m_uid);
             m_process.start(QStringLiteral("setpriv"),
                             QStringList{QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
-                                        QStringLiteral("--clear-groups"), ZelbarProgram} +
+                                        QStringLiteral("--clear-groups"), program} +
                                 args);
         } else {
-            m_process.start(ZelbarProgram, args);
+            m_process.start(program, args);
         }
         ASSERT_TRUE(m_process.waitForStarted(10000));
     }
+
+public:
 
     // The running player listens for the instance message (it then holds the lock
     // and has its close signals in place).

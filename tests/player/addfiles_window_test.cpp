@@ -5,6 +5,7 @@
 #include "platform/ClassLibError.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/text/LocalText.h"
 #include "support/Fixtures.h"
 #include "widgets/FileIterator.h"
 #include "widgets/TovikButton.h"
@@ -13,7 +14,9 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <unistd.h>
 
 using namespace zelbar;
 using plwintest::PlaylistWindow;
@@ -144,6 +147,47 @@ TEST_F(AddFilesWindow, AScanAddsEveryMpegFileOfTheTreeAndNothingElse)
     const qsizetype z = added.indexOf(path(QStringLiteral("sub/z.Mp2")));
     const qsizetype w = added.indexOf(path(QStringLiteral("sub/deep/w.mP3")));
     EXPECT_EQ(qAbs(z - w), 1);
+}
+
+TEST_F(AddFilesWindow, NamesThatAreNotUtf8AreListedAddedAndScannedByTheirBytes)
+{
+    const QByteArray top = toLocalBytes(dir.path());
+    ASSERT_EQ(::mkdir((top + "/Dossi\xe9r").constData(), 0755), 0);
+    ASSERT_EQ(::rename(toLocalBytes(put(QStringLiteral("a.mp3"))).constData(), (top + "/Caf\xe9.mp3").constData()), 0);
+    ASSERT_EQ(::rename(toLocalBytes(put(QStringLiteral("b.mp3"))).constData(),
+                       (top + "/Dossi\xe9r/b\xff.mp3").constData()), 0);
+    Form7->DirectoryListBox1->Update();
+    Form7->FillFileList();
+    ASSERT_EQ(fileList().size(), 1);
+    selectFiles({0});
+    QTest::mouseClick(Form7->ADDBtn, Qt::LeftButton);
+    ASSERT_EQ(locations().size(), 1);
+    EXPECT_EQ(toLocalBytes(rows().first()), "Caf\xe9\t" + top + "/Caf\xe9.mp3");
+    // The folder list names the folder so that it can be entered.
+    bool entered = false;
+    for (int i = 0; i < Form7->DirectoryListBox1->count(); ++i) {
+        const QString folder = Form7->DirectoryListBox1->item(i)->data(Qt::UserRole).toString();
+        if (toLocalBytes(folder) == top + "/Dossi\xe9r") {
+            Form7->DirectoryListBox1->setDirectory(folder);
+            Form7->FillFileList();
+            entered = fileList().size() == 1;
+        }
+    }
+    EXPECT_TRUE(entered);
+
+    // A scan of the tree finds both by their bytes.
+    Form7->DirectoryListBox1->setDirectory(dir.path());
+    Form7->FillFileList();
+    Form7->FileListBox1->clearSelection();
+    Form7->ADDBtnClick();
+    ASSERT_TRUE(waitScan());
+    QList<QByteArray> added;
+    for (const QString &location : locations().mid(1))
+        added << toLocalBytes(location);
+    std::sort(added.begin(), added.end());
+    EXPECT_EQ(added, (QList<QByteArray>{top + "/Caf\xe9.mp3", top + "/Dossi\xe9r/b\xff.mp3"}));
+    fixtures::removeTree(top + "/Dossi\xe9r");
+    ::unlink((top + "/Caf\xe9.mp3").constData());
 }
 
 TEST_F(AddFilesWindow, AnEmptyTreeAddsNothing)

@@ -1,5 +1,6 @@
 // The named colour pairs of "ZBColors.mnu": the file form alone, without windows.
 #include "player/formats/BestColors.h"
+#include "platform/text/LocalText.h"
 #include "support/Fixtures.h"
 #include <unistd.h>
 
@@ -47,7 +48,7 @@ TEST_F(BestColorsFile, NamesAreEveryThirdLineInFileOrder)
         {"last entry without colours", "A\r\n1\r\n2\r\nB\r\n", {"A", "B"}},
         {"blank lines count", "\r\n1\r\n2\r\n\r\n", {"", ""}},
         {"an empty file", "", {}},
-        {"junk", QByteArray("\x00\xff\xfe\r\r\n\x01", 7), {QString::fromUtf8(QByteArray("\x00\xff\xfe\r", 4))}},
+        {"junk", QByteArray("\x00\xff\xfe\r\r\n\x01", 7), {zelbar::fromLocalBytes(QByteArray("\x00\xff\xfe\r", 4))}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 #include "platform/DataFile.h"
 #include "platform/FileSystemFixtures.h"
 #include "player/formats/EqualizerPreset.h"
+#include "support/Fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,6 +157,33 @@ TEST(EqualizerPresetTest, WritesTwentyFourDecimalLinesAndReadsThemBack)
     const EqualizerPreset back = zelbar::ReadEqualizerPreset(path);
     EXPECT_EQ(back.left, p.left);
     EXPECT_EQ(back.right, p.right);
+}
+
+TEST(EqualizerPresetTest, LinesWhoseValuesStayKeepTheirBytes)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Equalizer.cfg"));
+    // Forms the reader takes, LF line ends, and lines after the 24th.
+    QByteArray old = "+5\n $10\r\n200\r\n-0\r\n";
+    for (int i = 4; i < 24; ++i)
+        old += QByteArray::number(i) + "\r\n";
+    old += "; saved by hand\r\nextra \xe9";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(old);
+    f.close();
+
+    const EqualizerPreset loaded = zelbar::ReadEqualizerPreset(path);
+    EqualizerPreset sliders = loaded;
+    EXPECT_EQ(sliders.left[2], -56); // what 200 reads as
+    zelbar::WriteEqualizerPreset(path, sliders);
+    EXPECT_EQ(fixtures::readFile(path), old) << "saving what was loaded changed the file";
+
+    sliders.left[1] = 7;
+    zelbar::WriteEqualizerPreset(path, sliders);
+    QByteArray changed = old;
+    changed.replace(" $10\r\n", "7\r\n");
+    EXPECT_EQ(fixtures::readFile(path), changed);
 }
 
 TEST(EqualizerPresetTest, FailedWriteRaisesAndKeepsTheOldFile)

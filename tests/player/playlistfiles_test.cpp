@@ -6,6 +6,7 @@
 #include "platform/ClassLibError.h"
 #include "platform/DataFile.h"
 #include "platform/FileSystemFixtures.h"
+#include "platform/text/LocalText.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <ostream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Failures show paths as text; long ones are cut.
 void PrintTo(const QString &text, std::ostream *out)
@@ -586,6 +588,30 @@ TEST_F(PlaylistFiles, SaveAndLoadGiveTheSameRows)
     const QByteArray inside = fixtures::readFile(lists + QStringLiteral("/all.m3u"));
     EXPECT_TRUE(inside.startsWith("a.mp3\r\nsub/b.mp3\r\n" + path(QStringLiteral("listsX/c.mp3")).toUtf8()))
         << inside.constData();
+}
+
+TEST_F(PlaylistFiles, NamesThatAreNotUtf8ResolveShowAndAreWrittenInTheirBytes)
+{
+    const QByteArray folder = toLocalBytes(makeDir(path(QStringLiteral("lists"))));
+    // A song named in Latin-1 beside the playlist and one in a folder so named.
+    ASSERT_EQ(::rename(toLocalBytes(song(fromLocalBytes(folder), QStringLiteral("a.mp3"))).constData(),
+                       (folder + "/Caf\xe9.mp3").constData()), 0);
+    ASSERT_EQ(::mkdir((folder + "/Dossi\xe9r").constData(), 0755), 0);
+    ASSERT_EQ(::rename(toLocalBytes(song(fromLocalBytes(folder), QStringLiteral("b.mp3"))).constData(),
+                       (folder + "/Dossi\xe9r/b.mp3").constData()), 0);
+    const QByteArray list = "Caf\xe9.mp3\r\n" + folder + "/Dossi\xe9r/b.mp3\r\nmissing\xe9.mp3\r\n";
+    const QString m3u = fixtures::writeFile(fromLocalBytes(folder), QStringLiteral("all.m3u"), list);
+
+    const auto entries = ReadPlaylistEntries(m3u, PlaylistKind::M3U);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 2);
+    EXPECT_EQ(toLocalBytes(entries->at(0)), folder + "/Caf\xe9.mp3");
+    const QStringList rows = RowsForEntries(*entries, m_info);
+    EXPECT_EQ(toLocalBytes(rows[0]), "Caf\xe9\t" + folder + "/Caf\xe9.mp3");
+    EXPECT_EQ(toLocalBytes(rows[1]), "b\t" + folder + "/Dossi\xe9r/b.mp3");
+    WriteM3U(m3u, rows);
+    EXPECT_EQ(fixtures::readFile(m3u), QByteArray("Caf\xe9.mp3\r\nDossi\xe9r/b.mp3\r\n"));
+    fixtures::removeTree(folder);
 }
 
 TEST_F(PlaylistFiles, StreamRowsRoundTrip)

@@ -2,6 +2,7 @@
 // counted under, counting, both sorts, and reading and writing the file, damaged and
 // large files included.
 #include "platform/ClassLibError.h"
+#include "platform/text/LocalText.h"
 #include "player/formats/StatisticsFile.h"
 #include "support/Fixtures.h"
 
@@ -162,6 +163,26 @@ TEST_F(StatisticsFileTest, BinaryJunkIsReadWithoutHarmAndWrittenBackLineForLine)
     WriteStatistics(path(), read.rows);
     // What was read of it reads back the same after a save.
     EXPECT_EQ(ReadStatistics(path()).rows, read.rows);
+}
+
+TEST_F(StatisticsFileTest, RowsFromAnOlderCodePageKeepTheirBytesAlsoWhenCounted)
+{
+    // An older program wrote its code page (Latin-1); file names on Linux are bytes.
+    const QByteArray other = "Ol\xe9\t4\tC:\\Music\\Ol\xe9.mp3\r\n";
+    const QByteArray song = "/music/Caf\xe9.mp3";
+    fixtures::writeFile(dir.path(), QStringLiteral("Statistics.INF"),
+                        other + "Caf\xe9\t2\t" + song + "\r\nJunk \xff\xfe\r\n");
+    const StatisticsRead read = ReadStatistics(path());
+    ASSERT_EQ(read.rows.size(), 3);
+    // The song at those bytes is counted under the row that names it.
+    const QString played = QString::fromLocal8Bit(song); // as the player reads a path
+    const QString kept = zelbar::fromLocalBytes(song);
+    EXPECT_NE(StatSongName(played), StatRowName(read.rows[1]));
+    ASSERT_EQ(StatSongName(kept), StatRowName(read.rows[1]));
+    QStringList rows = read.rows;
+    rows[1] = CountedStatRow(rows[1], kept);
+    WriteStatistics(path(), rows);
+    EXPECT_EQ(fixtures::readFile(path()), other + "Caf\xe9\t3\t" + song + "\r\nJunk \xff\xfe\r\n");
 }
 
 TEST_F(StatisticsFileTest, ManyRowsRoundTripAndNoRowsRemoveTheFile)

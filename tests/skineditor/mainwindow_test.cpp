@@ -5,9 +5,12 @@
 #include "platform/FileSystemFixtures.h"
 
 #include "skineditor/MaskFile.h"
+#include "skineditor/View.h"
 #include "components/CoolColorPickBtn.h"
 #include "platform/ClassLibError.h"
 #include "platform/ProgramFolder.h"
+#include "platform/text/LocalText.h"
+#include "support/Fixtures.h"
 #include "widgets/Dialogs.h"
 #include "widgets/AnotherGauge.h"
 #include "widgets/FormShaper.h"
@@ -282,6 +285,34 @@ TEST_F(MainWindowTest, SavingOverAMaskKeepsForeignLinesAndKeyPlaces)
     const qsizetype tail = lines.indexOf(QStringLiteral("[Tail]"));
     EXPECT_EQ(tail, 8 + 105 - 2);
     EXPECT_EQ(lines[tail + 1], QStringLiteral("y=2"));
+}
+
+TEST_F(MainWindowTest, AMaskOpenedAndSavedAgainKeepsEveryByte)
+{
+    // A mask from another system: an author in its code page, pictures whose names
+    // are no UTF-8, blanks around some "=" and a key the editor does not write.
+    const QByteArray folder = toLocalBytes(path(QStringLiteral("skin")));
+    ASSERT_EQ(::mkdir(folder.constData(), 0755), 0);
+    const QString back = makeBitmap(path(QStringLiteral("back.bmp")), {120, 90}, Qt::blue);
+    const QString glyph = makeBitmap(path(QStringLiteral("play.bmp")), {64, 16}, Qt::red);
+    ASSERT_EQ(::rename(toLocalBytes(back).constData(), (folder + "/Fond\xe9.bmp").constData()), 0);
+    ASSERT_EQ(::rename(toLocalBytes(glyph).constData(), (folder + "/Jou\xe9.bmp").constData()), 0);
+    const QString mask = fromLocalBytes(folder + "/skin.msk");
+    Form1->SaveMask(mask);
+    QByteArray bytes = readBytes(mask);
+    bytes.replace("BackImage=\r\n", "BackImage=Fond\xe9.bmp\r\n");
+    bytes.replace("PlayBtn=\r\n", "PlayBtn = Jou\xe9.bmp\r\n");
+    bytes.replace("Author=Dorin Kasvel\r\n", "Author = Kasv\xe9l der \xc4ltere\r\nTimeColor=255\r\n");
+    writeBytes(mask, bytes);
+
+    LoadMaskForEdit(Form2, mask);
+    EXPECT_EQ(requestsOf(QStringLiteral("ErrorBox")), 0);
+    // The pictures were found by their own bytes.
+    EXPECT_EQ(Form2->size(), QSize(120, 90));
+    EXPECT_EQ(Form2->PlayBtn->Glyph().size(), QSize(64, 16));
+    Form1->SaveMask(mask);
+    EXPECT_EQ(readBytes(mask), bytes);
+    fixtures::removeTree(folder);
 }
 
 TEST_F(MainWindowTest, BoundsAreWrittenWithinTheEditsRanges)

@@ -8,8 +8,23 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ftw.h>
+#include <unistd.h>
 
 namespace fixtures {
+
+void removeTree(const QByteArray &path)
+{
+    if (path.isEmpty())
+        return;
+    ::nftw(
+        path.constData(),
+        [](const char *name, const struct stat *, int, struct FTW *) {
+            ::remove(name); // what cannot be removed is left, and the walk goes on
+            return 0;
+        }, 16,
+        FTW_DEPTH | FTW_PHYS);
+}
 
 int run(const QString &program, const QStringList &args, int timeoutMs, QByteArray *output)
 {

@@ -32,6 +32,10 @@ QString makeWav(const QString &dir, const QString &name, const ToneSpec &spec);
 QString writeFile(const QString &dir, const QString &name, const QByteArray &bytes);
 QByteArray readFile(const QString &path);
 
+// Removes the folder and everything in it by the bytes of their names (the toolkit's
+// own removal cannot reach a name that is not UTF-8, and leaves the folder behind).
+void removeTree(const QByteArray &path);
+
 struct Wav {
     int sampleRate = 0;
     int channels = 0;

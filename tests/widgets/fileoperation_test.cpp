@@ -4,6 +4,7 @@
 
 #include "WidgetTestApp.h"
 #include "platform/DialogHook.h"
+#include "platform/text/LocalText.h"
 #include "widgets/Dialogs.h"
 
 #include <QDir>
@@ -13,6 +14,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zelbar;
@@ -60,6 +64,47 @@ struct FileOperationTest : ::testing::Test {
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 };
+
+TEST_F(FileOperationTest, NamesThatAreNotUtf8AreCopiedMovedAndDeletedByTheirBytes)
+{
+    const QByteArray from = QFile::encodeName(src) + "/Caf\xe9.mp3";
+    {
+        QFile file;
+        ASSERT_TRUE(file.open(::fdopen(::creat(from.constData(), 0640), "w"), QIODevice::WriteOnly,
+                              QFileDevice::AutoCloseHandle));
+        file.write("AAA");
+    }
+    const auto exists = [](const QByteArray &path) { return ::access(path.constData(), F_OK) == 0; };
+    const QString name = fromLocalBytes(from);
+    op.setOperation(foCopy);
+    op.setSourceFiles({name});
+    op.setDestination(dst);
+    EXPECT_TRUE(op.Execute());
+    const QByteArray copy = QFile::encodeName(dst) + "/Caf\xe9.mp3";
+    EXPECT_TRUE(exists(copy));
+    EXPECT_TRUE(exists(from));
+    struct stat st {};
+    ASSERT_EQ(::stat(copy.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the copy keeps the permissions";
+
+    const QString other = tmp.filePath("other");
+    QDir().mkpath(other);
+    op.setOperation(foMove);
+    op.setDestination(other);
+    EXPECT_TRUE(op.Execute());
+    EXPECT_FALSE(exists(from));
+    EXPECT_TRUE(exists(QFile::encodeName(other) + "/Caf\xe9.mp3"));
+
+    answers = {mrYes};
+    op.setOperation(foDelete);
+    op.setSourceFiles({fromLocalBytes(copy)});
+    EXPECT_TRUE(op.Execute());
+    EXPECT_FALSE(exists(copy));
+    EXPECT_TRUE(exists(QFile::encodeName(home.path()) + "/Trash/files/Caf\xe9.mp3"));
+    ::unlink((QFile::encodeName(other) + "/Caf\xe9.mp3").constData());
+    ::unlink((QFile::encodeName(home.path()) + "/Trash/files/Caf\xe9.mp3").constData());
+    ::unlink((QFile::encodeName(home.path()) + "/Trash/info/Caf\xe9.mp3.trashinfo").constData());
+}
 
 TEST_F(FileOperationTest, CopyKeepsTheSourcesAndMoveTakesThem)
 {

@@ -21,6 +21,7 @@
 #include "widgets/Slider.h"
 #include "widgets/TransparentButton.h"
 #include "widgets/TrayIcon.h"
+#include "platform/text/LocalText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -236,7 +237,7 @@ void TForm1::XaudioPlayerNotifyInputStreamInfo(std::uint8_t Level, std::uint8_t 
     Form8->setTitleLines({PlayTime->toolTip()});
 
     const QString path = LFileName->text();
-    MpegInfo->SetFileName(QFile::encodeName(path).toStdString());
+    MpegInfo->SetFileName(toLocalBytes(path).toStdString());
     Form5->RxLabel1->setText(QStringLiteral("Size : ") + QString::number(MpegInfo->FileLength()));
     if (MpegInfo->TagMarker() != "TAG")
         return;

@@ -11,6 +11,7 @@
 #include "mpeginfo/MPEGAudio.h"
 #include "mpeginfo/ThrottledDispatch.h"
 #include "platform/Application.h"
+#include "platform/LocalFiles.h"
 #include "platform/WindowType.h"
 #include "player/bar/PlayerState.h"
 #include "player/formats/PlaylistFiles.h"
@@ -36,6 +37,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QFileInfo>
@@ -389,6 +391,39 @@ QString TForm1::CommandLineKind(const QString &fileText)
         ending == QLatin1String("PLS"))
         return ending;
     return QString();
+}
+
+QStringList TForm1::CommandLineNames(const QStringList &words, const QString &folder)
+{
+    const auto located = [&folder](const QString &name) {
+        if (!CommandLineKind(name).isEmpty() && !IsStreamUrl(name) && QFileInfo(name).isRelative())
+            return QDir(folder).absoluteFilePath(name);
+        return name;
+    };
+    const QString joined = located(words.join(QLatin1Char(' ')));
+    if (words.size() < 2 || IsStreamUrl(joined) || isFile(joined))
+        return {joined};
+    QStringList songs;
+    for (const QString &word : words) {
+        if (CommandLineKind(word) != QLatin1String("MP3"))
+            continue;
+        const QString name = located(word);
+        if (IsStreamUrl(name) || isFile(name))
+            songs << name;
+    }
+    return songs.isEmpty() ? QStringList{joined} : songs;
+}
+
+// Several names go over as one value, TAB between them: no name given on a command
+// line holds a TAB in practice, and a row of the playlist could not hold one.
+QString TForm1::HandOverText(const QStringList &names)
+{
+    return names.join(QLatin1Char('\t'));
+}
+
+QStringList TForm1::HandOverNames(const QString &text)
+{
+    return text.split(QLatin1Char('\t'), Qt::SkipEmptyParts);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)

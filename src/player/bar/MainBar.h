@@ -222,6 +222,16 @@ public:
 
     // The command-line decision: "MP3", "M3U", "PLS" or empty for anything else.
     static QString CommandLineKind(const QString &fileText);
+    // The names the command-line words stand for, relative names taken in `folder`.
+    // The words joined with blanks are one name, as on the system the player comes
+    // from, where the shell hands over one line. A Linux shell gives every name a word
+    // of its own ("Zelbar *.mp3"): when the joined name is no existing file or stream,
+    // the words that each name an existing song file or a stream are the names, in
+    // order. Otherwise, and when no word names one, the joined name is the one name.
+    static QStringList CommandLineNames(const QStringList &words, const QString &folder);
+    // CommandLineNames as the one value handed over to a running player, and back.
+    static QString HandOverText(const QStringList &names);
+    static QStringList HandOverNames(const QString &text);
 
     // The command-line parameters that LoadSettings takes (those after the program).
     QStringList Params;
@@ -257,6 +267,8 @@ private:
     // Shows one song given on the command line or handed over, as its single row or
     // appended to the playlist.
     void takeSong(const QString &name, bool append);
+    // takeSong for the first name, then the others added to the playlist as rows.
+    void takeSongs(const QStringList &names, bool append);
 
     // Shows, once at start, a data file that is there but cannot be read, and keeps
     // the exit from replacing it; false for such a file.

@@ -374,7 +374,7 @@ void TForm1::ChangeMaskClick()
         return;
     TOpenDialog *dialog = Form2->OpenDialog1;
     dialog->SetFilter(QStringLiteral("Zelbar mask files.|*.msk"));
-    dialog->SetInitialDir(programFile(QStringLiteral("Masks")));
+    dialog->SetInitialDir(MasksFolder());
     if (!dialog->Execute(this))
         return;
     Form2->LoadBtn->setToolTip(dialog->FileName());

@@ -28,6 +28,7 @@
 #include "widgets/TransparentButton.h"
 #include "widgets/TrayIcon.h"
 #include "widgets/Vumeter.h"
+#include "platform/text/LocalText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,7 +120,7 @@ void closeModalBoxes()
 
 bool TForm1::dataFileUsable(const QString &path, qint64 limit)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = toLocalBytes(path);
     struct stat st {};
     // A missing file, a folder or a device is left to its reader, which takes it for
     // missing, and to the writer, which refuses to replace it.
@@ -275,12 +276,15 @@ void TForm1::LoadSettings()
                 Form3->LoadM3U(lastPlaylist);
             return;
         }
-        QString name = Params.join(QLatin1Char(' '));
-        const QString kind = CommandLineKind(name);
         // A relative name on the command line means the folder the player was started
         // in, which the add-files folder (Path4) may have replaced by now.
-        if (!kind.isEmpty() && !IsStreamUrl(name) && QFileInfo(name).isRelative())
-            name = QDir(StartFolder).absoluteFilePath(name);
+        const QStringList names = CommandLineNames(Params, StartFolder);
+        if (names.size() > 1) {
+            takeSongs(names, false);
+            return;
+        }
+        const QString name = names.first();
+        const QString kind = CommandLineKind(name);
         if (kind == QLatin1String("MP3"))
             takeSong(name, false);
         else if (kind == QLatin1String("M3U"))
@@ -309,6 +313,15 @@ void TForm1::takeSong(const QString &name, bool append)
     LoadSong(name);
 }
 
+void TForm1::takeSongs(const QStringList &names, bool append)
+{
+    takeSong(names.first(), append);
+    TFnpListBox *list = Form3->FnpListBox1;
+    for (qsizetype i = 1; i < names.size() && !PlayerClosing; ++i)
+        list->Add(PlaylistRow(MpegInfo ? SongDisplayName(*MpegInfo, names[i]) : names[i], names[i]));
+    Form3->ShowRowCount();
+}
+
 void TForm1::TakeHandOverParam()
 {
     Registry reg;
@@ -335,8 +348,11 @@ void TForm1::TakeHandOverParam()
         clearFailed = std::current_exception();
     }
 
+    const QStringList names = HandOverNames(value);
     const QString kind = CommandLineKind(value);
-    if (kind == QLatin1String("MP3"))
+    if (names.size() > 1)
+        takeSongs(names, true);
+    else if (kind == QLatin1String("MP3"))
         takeSong(value, true);
     else if (kind == QLatin1String("M3U"))
         Form3->LoadM3U(value);

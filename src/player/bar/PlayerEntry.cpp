@@ -7,6 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ClassLibError.h"
 #include "platform/ProgramFolder.h"
+#include "platform/text/LocalText.h"
 #include "platform/Registry.h"
 #include "player/bar/InstanceGuard.h"
 #include "player/bar/MainBar.h"
@@ -94,12 +95,9 @@ bool multipleInstancesAllowed()
 // A second player: leave the parameters for the running one and signal it.
 void handOver(const QStringList &params)
 {
-    QString ParamText = params.join(QLatin1Char(' '));
     // The running player was started in another folder: a relative name means this
     // player's folder, so it goes over made absolute.
-    if (!TForm1::CommandLineKind(ParamText).isEmpty() && !IsStreamUrl(ParamText) &&
-        QFileInfo(ParamText).isRelative())
-        ParamText = QDir(StartFolder).absoluteFilePath(ParamText);
+    const QString ParamText = TForm1::HandOverText(TForm1::CommandLineNames(params, StartFolder));
     Registry reg;
     reg.Root = RootKey::LocalMachine;
     try {
@@ -167,8 +165,8 @@ int runPlayer(int argc, char **argv)
     }
 
     InitInstanceGuard();
-    QStringList params = QCoreApplication::arguments();
-    params.removeFirst();
+    // The toolkit took its own options out of argc and argv when the application was made.
+    const QStringList params = fromLocalArguments(argc, argv);
 
     if (!multipleInstancesAllowed() && !IsFirstInstance()) {
         handOver(params);

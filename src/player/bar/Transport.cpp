@@ -19,6 +19,8 @@
 #include "widgets/Slider.h"
 #include "widgets/TransparentButton.h"
 #include "widgets/TrayIcon.h"
+#include "platform/text/LocalText.h"
+#include "platform/LocalFiles.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -146,7 +148,7 @@ void LoadSong(const QString &path)
         return;
     }
     QString song = path;
-    if (!QFileInfo(song).isFile() && !IsStreamUrl(song)) {
+    if (!isFile(song) && !IsStreamUrl(song)) {
         walking = true;
         const auto done = qScopeGuard([] { walking = false; });
         for (;;) {
@@ -158,7 +160,7 @@ void LoadSong(const QString &path)
             if (!handedBack)
                 return;
             song = *handedBack;
-            if (QFileInfo(song).isFile() || IsStreamUrl(song))
+            if (isFile(song) || IsStreamUrl(song))
                 break;
         }
     }
@@ -174,7 +176,7 @@ void startSong(const QString &path)
     FollowPosition = true;
     Form1->engine()->InputOpen(path);
     if (MpegInfo)
-        MpegInfo->SetFileName(QFile::encodeName(path).toStdString());
+        MpegInfo->SetFileName(toLocalBytes(path).toStdString());
     if (Form2->AutoPlay->isChecked())
         Form1->PlayBtnClick();
 }

@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/DataFile.h"
 #include "platform/IniFile.h"
+#include "platform/text/LocalText.h"
 
 #include <QFile>
 
@@ -30,7 +31,7 @@ QByteArray oneLine(const QString &text)
     QString line = text;
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return line.toUtf8();
+    return toLocalBytes(line);
 }
 
 } // namespace
@@ -67,7 +68,7 @@ std::optional<QStringList> ReadBestColorNames(const QString &path)
     const QList<QByteArray> lines = BestColorLines(*bytes);
     QStringList names;
     for (qsizetype i = 0; i < lines.size(); i += 3)
-        names.append(QString::fromUtf8(lines[i]));
+        names.append(fromLocalBytes(lines[i]));
     return names;
 }
 
@@ -78,7 +79,7 @@ BestColorPair ReadBestColorPair(const QString &path, int index)
         lines = BestColorLines(*bytes);
     const qsizetype first = 3 * qsizetype(index) + 1;
     auto line = [&](qsizetype at) {
-        return at >= 0 && at < lines.size() ? QString::fromUtf8(lines[at]) : QString();
+        return at >= 0 && at < lines.size() ? fromLocalBytes(lines[at]) : QString();
     };
     BestColorPair pair;
     pair.color1 = IniFile::parseInteger(line(first), BestColorDefault1);

@@ -5,8 +5,12 @@
 #include "platform/AtomicFile.h"
 #include "platform/ClassLibError.h"
 #include "platform/DataFile.h"
+#include "platform/text/LocalText.h"
 
+#include <QList>
 #include <QStringList>
+
+#include <optional>
 
 namespace zelbar {
 
@@ -68,7 +72,7 @@ EqualizerPreset ReadEqualizerPreset(const QString &path)
         pos = end;
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
-        lines.append(QString::fromUtf8(line));
+        lines.append(fromLocalBytes(line));
     }
     while (lines.size() < 24)
         lines.append(QString());
@@ -82,11 +86,49 @@ EqualizerPreset ReadEqualizerPreset(const QString &path)
 
 void WriteEqualizerPreset(const QString &path, const EqualizerPreset &preset)
 {
+    // The file there now, line by line with each line's own end.
+    QList<QByteArray> old;
+    const DataFileContent content = readDataFile(path, ProfileFileLimit);
+    if (content.status == DataFileStatus::Read) {
+        const QByteArray &bytes = content.bytes;
+        for (qsizetype pos = 0; pos < bytes.size();) {
+            qsizetype end = bytes.indexOf('\n', pos);
+            end = end < 0 ? bytes.size() : end + 1;
+            old.append(bytes.mid(pos, end - pos));
+            pos = end;
+        }
+    }
+    // The value a line reads as, or nothing for a line that reads as none.
+    const auto lineValue = [](const QByteArray &line) -> std::optional<int> {
+        QByteArray text = line;
+        while (text.endsWith('\n') || text.endsWith('\r'))
+            text.chop(1);
+        try {
+            return lowByte(strToInt(fromLocalBytes(text)));
+        } catch (const ClassLibError &) {
+            return std::nullopt;
+        }
+    };
+    std::array<int, 24> values{};
+    std::copy(preset.left.begin(), preset.left.end(), values.begin());
+    std::copy(preset.right.begin(), preset.right.end(), values.begin() + 12);
+    // A line that already reads as the value stays as it is written, and the
+    // lines after the 24th stay too: saving what was loaded changes no byte.
     QByteArray text;
-    for (int v : preset.left)
-        text += QByteArray::number(v) + "\r\n";
-    for (int v : preset.right)
-        text += QByteArray::number(v) + "\r\n";
+    for (qsizetype i = 0; i < 24; ++i) {
+        if (!text.isEmpty() && !text.endsWith('\n'))
+            text += "\r\n";
+        if (i < old.size() && lineValue(old[i]) == values[std::size_t(i)])
+            text += old[i];
+        else
+            text += QByteArray::number(values[std::size_t(i)]) + "\r\n";
+    }
+    if (old.size() > 24) {
+        if (!text.endsWith('\n'))
+            text += "\r\n";
+        for (qsizetype i = 24; i < old.size(); ++i)
+            text += old[i];
+    }
     if (!replaceFileContent(path, text))
         throw ClassLibError::writeFailed(path);
 }

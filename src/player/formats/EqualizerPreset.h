@@ -25,7 +25,11 @@ struct EqualizerPreset {
 // is larger than that throws ClassLibError "Cannot open file "<path>". <reason>".
 EqualizerPreset ReadEqualizerPreset(const QString &path);
 
-// Writes the 24 values through replaceFileContent (AtomicFile.h), replacing only a
+// Writes the 24 values, one per line. A line of the file there now that already reads
+// as the value ("+5", "$10", or "200" for -56) keeps its bytes, and the lines after
+// the 24th stay,
+// so saving what was loaded changes nothing in the file. The file is replaced
+// through replaceFileContent (AtomicFile.h), replacing only a
 // regular file and only once every byte is on the disk; throws ClassLibError
 // "Unable to write to <path>" when it cannot be written (a full disk, a folder or a
 // device at the path), leaving an old file intact.

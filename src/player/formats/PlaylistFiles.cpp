@@ -5,9 +5,10 @@
 #include "platform/AtomicFile.h"
 #include "platform/ClassLibError.h"
 #include "platform/DataFile.h"
+#include "platform/LocalFiles.h"
+#include "platform/text/LocalText.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QFileInfo>
 
 namespace zelbar {
@@ -16,11 +17,6 @@ namespace {
 
 constexpr qint64 BlockSize = 64 * 1024;
 constexpr char Tab = '\t';
-
-bool isRegularFile(const QString &path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
 
 // The folder of a playlist file as an absolute path, without a trailing "/" unless it
 // is the root. A playlist named relatively lies in the current directory.
@@ -41,14 +37,14 @@ std::optional<QString> resolveLine(const QString &folder, const QByteArray &byte
     // No path and no URL can hold a NUL; such a line is junk.
     if (bytes.isEmpty() || bytes.contains('\0'))
         return std::nullopt;
-    const QString line = QString::fromUtf8(bytes);
+    const QString line = fromLocalBytes(bytes);
     const bool absolute = line.startsWith(u'/');
     if (!absolute) {
         const QString joined = joinToFolder(folder, line);
-        if (isRegularFile(joined))
+        if (isFile(joined))
             return joined;
     }
-    if (isRegularFile(line))
+    if (isFile(line))
         return absolute ? line : QFileInfo(line).absoluteFilePath();
     if (IsStreamUrl(line))
         return line;
@@ -164,7 +160,7 @@ bool IsStreamUrl(const QString &text)
 
 QString SongDisplayName(TMPEGAudio &info, const QString &path)
 {
-    info.SetFileName(QFile::encodeName(path).toStdString());
+    info.SetFileName(toLocalBytes(path).toStdString());
     if (info.TagMarker() == "TAG") {
         const QString title = QString::fromStdString(info.Title());
         if (!title.isEmpty()) {
@@ -246,7 +242,7 @@ void WriteM3U(const QString &target, const QStringList &rows)
         if (location.startsWith(prefix) && location.size() > prefix.size()
             && location.at(prefix.size()) != u'/' && location.at(prefix.size()) != QChar(0xFEFF))
             location.remove(0, prefix.size());
-        bytes += location.toUtf8();
+        bytes += toLocalBytes(location);
         bytes += "\r\n";
     }
     if (!replaceFileContent(target, bytes))

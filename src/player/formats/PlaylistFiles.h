@@ -7,8 +7,9 @@
 //
 // Playlist files are UTF-8 text, one entry per line. Lines are read up to CR LF, LF or
 // a lone CR; a UTF-8 byte-order mark at the start of a line is dropped (editors put one
-// at the start of the file, and playlists joined end to end carry it along). Invalid
-// UTF-8 is read with replacement characters, so such a line names no file. M3U files
+// at the start of the file, and playlists joined end to end carry it along). Bytes that
+// are no UTF-8 are kept (platform/text/LocalText.h), so a line names a file whose name
+// is not UTF-8, and such a location is written back in its own bytes. M3U files
 // are written with CR LF after every line, no header and no comment lines; PLS files
 // are only read.
 //

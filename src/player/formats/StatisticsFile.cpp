@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/ClassLibError.h"
 #include "platform/DataFile.h"
+#include "platform/text/LocalText.h"
 
 #include <QFile>
 
@@ -126,7 +127,7 @@ StatisticsRead ReadStatistics(const QString &path)
         qsizetype end = start;
         while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
             ++end;
-        result.rows.append(QString::fromUtf8(bytes.constData() + start, end - start));
+        result.rows.append(fromLocalBytes(QByteArrayView(bytes.constData() + start, end - start)));
         if (end < size && bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n')
             ++end;
         start = end + 1;
@@ -137,7 +138,7 @@ StatisticsRead ReadStatistics(const QString &path)
 void WriteStatistics(const QString &path, const QStringList &rows)
 {
     if (rows.isEmpty()) {
-        const QByteArray name = QFile::encodeName(path);
+        const QByteArray name = toLocalBytes(path);
         struct stat st {};
         if (::lstat(name.constData(), &st) != 0)
             return; // nothing there: nothing to remove
@@ -156,7 +157,7 @@ void WriteStatistics(const QString &path, const QStringList &rows)
     for (const QString &row : rows) {
         if (row.contains(QLatin1Char('\n')) || row.contains(QLatin1Char('\r')))
             continue;
-        bytes += row.toUtf8();
+        bytes += toLocalBytes(row);
         bytes += "\r\n";
     }
     QString reason;

@@ -8,8 +8,8 @@
 //
 // The file holds one row per line, in list order, each line ended by CR LF; lines are
 // read up to CR LF, LF or a lone CR. Lines are not checked: whatever a line holds is a
-// row, and goes back to the file as it came (invalid UTF-8 excepted, which is read with
-// replacement characters). A count is looked at only when it is needed, and then a
+// row, and goes back to the file byte for byte as it came, bytes that are no UTF-8
+// included (platform/text/LocalText.h); a counted row keeps the bytes of its name. A count is looked at only when it is needed, and then a
 // count that is no decimal integer of 32 bits is a ClassLibError.
 //
 // None of these touch a window; the statistics window is a thin consumer.

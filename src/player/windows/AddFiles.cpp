@@ -5,6 +5,7 @@
 #include "components/CoolLabel.h"
 #include "components/FountainFill.h"
 #include "mpeginfo/MPEGAudio.h"
+#include "platform/LocalFiles.h"
 #include "platform/Application.h"
 #include "platform/VirtualKey.h"
 #include "player/bar/PlayerState.h"
@@ -162,9 +163,9 @@ void TDirectoryListBox::refill()
         item->setData(PathRole, folder);
         ++depth;
     }
-    const QStringList names =
-        QDir(m_directory).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString &name : names) {
+    QStringList names = folderEntries(m_directory, EntryKind::Folders);
+    names.sort(Qt::CaseInsensitive);
+    for (const QString &name : std::as_const(names)) {
         auto *item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + name, this);
         item->setData(PathRole, joinFolder(m_directory, name));
     }
@@ -360,9 +361,9 @@ void TForm7::FillFileList()
     FileListBox1->clear();
     // The songs are picked by their ending here rather than by name patterns, which
     // the folder listing would turn into regular expressions.
-    const QStringList names =
-        QDir(DirectoryListBox1->Directory()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString &name : names)
+    QStringList names = folderEntries(DirectoryListBox1->Directory(), EntryKind::Files);
+    names.sort(Qt::CaseInsensitive);
+    for (const QString &name : std::as_const(names))
         if (name.endsWith(QLatin1String(".MP2"), Qt::CaseInsensitive) ||
             name.endsWith(QLatin1String(".MP3"), Qt::CaseInsensitive))
             new QListWidgetItem(icon, name, FileListBox1);

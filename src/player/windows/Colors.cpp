@@ -24,6 +24,7 @@
 #include "widgets/TransparentButton.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/LocalFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -216,7 +217,7 @@ void TForm2::CRemoveBtnClick()
     RemoveBestColor(BestColorsPath(), index);
     // Removing the last pair deletes the file, and a missing file would leave the
     // list as it is: the removed name must not stay behind.
-    if (!QFileInfo::exists(BestColorsPath()))
+    if (!pathExists(BestColorsPath()))
         BestColor->clear();
     LoadBestColorNames();
     BestColor->setCurrentIndex(-1);

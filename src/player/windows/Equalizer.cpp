@@ -13,6 +13,8 @@
 #include "widgets/InputDlg.h"
 #include "widgets/TovikButton.h"
 #include "widgets/TransparentButton.h"
+#include "platform/text/LocalText.h"
+#include "platform/LocalFiles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,7 +61,7 @@ bool plainFileName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) &&
            name != QLatin1String(".") && name != QLatin1String("..") &&
-           QFile::encodeName(name).size() <= NAME_MAX;
+           toLocalBytes(name).size() <= NAME_MAX;
 }
 
 } // namespace
@@ -201,9 +203,7 @@ void TForm11::ResetBtnClick()
 void TForm11::FillEqualizerList()
 {
     EQList->clear();
-    const QDir folder(programFile(QStringLiteral("Equalizer")));
-    QStringList names = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                         QDir::NoDotAndDotDot);
+    QStringList names = folderEntries(programFile(QStringLiteral("Equalizer")), EntryKind::All);
     names.sort(Qt::CaseInsensitive);
     EQList->addItems(names);
 }
@@ -218,7 +218,7 @@ void TForm11::SaveBtnClick()
     if (inputdlg->Execute(this)) {
         const QString name = inputdlg->Value();
         const QString folder = programFile(QStringLiteral("Equalizer"));
-        if (plainFileName(name) && QFileInfo(folder).isDir()) {
+        if (plainFileName(name) && isFolder(folder)) {
             try {
                 SaveEqualizer(folder + QLatin1Char('/') + name);
             } catch (const ClassLibError &) {
@@ -232,7 +232,7 @@ void TForm11::SaveBtnClick()
 
 void TForm11::LoadEqualizer(const QString &path)
 {
-    if (!QFileInfo(path).isFile()) {
+    if (!isFile(path)) {
         FillEqualizerList();
         return;
     }

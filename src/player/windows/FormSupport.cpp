@@ -2,6 +2,8 @@
 // names.
 #include "player/windows/FormSupport.h"
 
+#include "platform/LocalFiles.h"
+
 #include "platform/VirtualKey.h"
 
 #include <QGuiApplication>
@@ -41,11 +43,7 @@ void centreOnScreen(QWidget *window)
 
 QStringList droppedFileNames(const QMimeData *data)
 {
-    QStringList names;
-    for (const QUrl &url : data->urls())
-        if (url.isLocalFile())
-            names << url.toLocalFile();
-    return names;
+    return localFilesOf(data->urls());
 }
 
 int previewedKey(QWidget *window, QObject *watched, QEvent *event)

@@ -22,6 +22,8 @@
 #include "widgets/FnpListBox.h"
 #include "widgets/InputDlg.h"
 #include "widgets/TransparentButton.h"
+#include "platform/text/LocalText.h"
+#include "platform/LocalFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -440,7 +442,7 @@ void TForm3::WMDropFiles(const QStringList &names)
         if (name.right(3).toUpper() != QLatin1String("MP3"))
             continue;
         // A folder whose name happens to end so is no song.
-        if (QFileInfo(name).isDir())
+        if (isFolder(name))
             continue;
         const QString display = MpegInfo ? SongDisplayName(*MpegInfo, name) : QFileInfo(name).completeBaseName();
         FnpListBox1->Add(PlaylistRow(display, name));
@@ -502,11 +504,7 @@ bool TForm3::FountainFill1DragOver(const QMimeData *mime) const
 void TForm3::FountainFill1DragDrop(const QMimeData *mime)
 {
     if (mime && !mime->hasFormat(TFnpListBox::RowsMimeType) && mime->hasUrls()) {
-        QStringList names;
-        for (const QUrl &url : mime->urls())
-            if (url.isLocalFile())
-                names << url.toLocalFile();
-        WMDropFiles(names);
+        WMDropFiles(localFilesOf(mime->urls()));
         return;
     }
     FnpListBox1DblClick();
@@ -539,10 +537,10 @@ namespace {
 // file or one that cannot be read (playing it will say why).
 long long fileSeconds(const QString &location)
 {
-    if (!MpegInfo || IsStreamUrl(location) || !QFileInfo(location).isFile())
+    if (!MpegInfo || IsStreamUrl(location) || !isFile(location))
         return 0;
     try {
-        MpegInfo->SetFileName(QFile::encodeName(location).toStdString());
+        MpegInfo->SetFileName(toLocalBytes(location).toStdString());
     } catch (const StreamReadError &) {
         return 0;
     }
@@ -630,7 +628,7 @@ void TForm3::CopyselectionClick(QAction *sender)
     // Rows of files that are gone now (moved, trashed) leave, and so do the selected
     // rows that never named a file (streams, missing files).
     removeRowsWhere([this](int i) {
-        return FnpListBox1->Selected(i) && !QFileInfo(RowPath(FnpListBox1->Item(i))).isFile();
+        return FnpListBox1->Selected(i) && !isFile(RowPath(FnpListBox1->Item(i)));
     });
     ShowRowCount();
     SumSelectedTime();

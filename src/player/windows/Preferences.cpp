@@ -404,7 +404,7 @@ void TForm2::ApplyPreferences()
 
 void TForm2::LoadBtnClick()
 {
-    OpenDialog1->SetInitialDir(programFile(QStringLiteral("Masks")));
+    OpenDialog1->SetInitialDir(MasksFolder());
     if (!OpenDialog1->Execute(this))
         return;
     hide();

@@ -15,6 +15,8 @@
 #include "widgets/FnpListBox.h"
 #include "widgets/GradientCaption.h"
 #include "widgets/ShakeBtn.h"
+#include "platform/text/LocalText.h"
+#include "platform/LocalFiles.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -150,11 +152,11 @@ void TForm6::FillTagEditor(const QString &path)
         field->clear();
     ComboBox1->setCurrentIndex(NoGenreItem);
     Path->setText(path);
-    if (IsStreamUrl(path) || !QFileInfo(path).isFile() || !MpegInfo)
+    if (IsStreamUrl(path) || !isFile(path) || !MpegInfo)
         return;
     MaskEdit1->setText(QFileInfo(path).fileName());
     try {
-        MpegInfo->SetFileName(QFile::encodeName(path).toStdString());
+        MpegInfo->SetFileName(toLocalBytes(path).toStdString());
     } catch (const StreamReadError &) {
         return;
     }
@@ -173,7 +175,7 @@ void TForm6::FillTagEditor(const QString &path)
 void TForm6::SaveBtnClick()
 {
     const QString path = Path->text();
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = toLocalBytes(path);
     struct stat st {};
     // A file without its owner's write permission is what counts as read-only here;
     // "archive only" gives the owner that permission back.
@@ -206,7 +208,7 @@ void TForm6::RemoveBtnClick()
     ComboBox1->setCurrentIndex(NoGenreItem);
     const QString path = Path->text();
     try {
-        RemoveId3v1Tag(QFile::encodeName(path).toStdString());
+        RemoveId3v1Tag(toLocalBytes(path).toStdString());
     } catch (const TagWriteError &error) {
         throw tagError(path, error);
     }
