@@ -2,6 +2,7 @@
 // row, saving and removing the tag through its buttons, the playlist row that follows
 // the new tag, the read-only question, and files that cannot take a tag.
 #include "PlaylistWindowFixture.h"
+#include "mpeginfo/Id3v1Writer.h"
 #include "platform/ClassLibError.h"
 #include "support/Fixtures.h"
 #include "widgets/ShakeBtn.h"
@@ -107,6 +108,40 @@ TEST_F(TagEditorWindow, SavingWritesTheFieldsAndTheRowShowsTheNewTag)
     chooseGenre(QString());
     Form6->SaveBtnClick();
     EXPECT_EQ(static_cast<unsigned char>(tagOf(song).at(127)), 126) << "no genre is written as 126";
+}
+
+// The year field shows the tag's four bytes in their places, a blank for each empty
+// one, and Save writes them back as they stand: a tag saved without an edit keeps
+// every byte.
+TEST_F(TagEditorWindow, TheYearIsWrittenAsItStandsInTheField)
+{
+    const QString song = makeSong(QStringLiteral("plain.mp3"), false);
+    const QByteArray audio = fixtures::readFile(song);
+    for (const char *year : {"  99", "1 9 ", " 9 9", "19  ", "1999", "    ", "   7"}) {
+        SCOPED_TRACE(year);
+        Id3v1Fields fields;
+        fields.Title = "Title";
+        fields.Artist = "Band";
+        fields.Year = year;
+        fields.Genre = 0;
+        const Id3v1Bytes bytes = BuildId3v1Tag(fields);
+        const QByteArray tag(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+        fixtures::writeFile(dir.path(), QStringLiteral("plain.mp3"), audio + tag);
+        edit(song);
+        EXPECT_EQ(Form6->MaskEdit4->displayText(), QString::fromLatin1(year));
+        Form6->SaveBtnClick();
+        EXPECT_EQ(tagOf(song).mid(93, 4).toStdString(), year);
+        EXPECT_EQ(tagOf(song).toStdString(), tag.toStdString()) << "no byte changed";
+    }
+    // A year typed into the empty field stands where it was typed.
+    edit(song);
+    Form6->MaskEdit4->clear();
+    Form6->MaskEdit4->setFocus();
+    Form6->MaskEdit4->setCursorPosition(2);
+    QTest::keyClicks(Form6->MaskEdit4, QStringLiteral("85"));
+    EXPECT_EQ(Form6->MaskEdit4->displayText(), QStringLiteral("  85"));
+    Form6->SaveBtnClick();
+    EXPECT_EQ(tagOf(song).mid(93, 4).toStdString(), "  85");
 }
 
 TEST_F(TagEditorWindow, ATrackNumberInTheCommentIsLostOnSaving)

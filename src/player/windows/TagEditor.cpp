@@ -187,7 +187,9 @@ void TForm6::SaveBtnClick()
     fields.Title = utf8(MaskEdit1);
     fields.Artist = utf8(MaskEdit2);
     fields.Album = utf8(MaskEdit3);
-    fields.Year = utf8(MaskEdit4);
+    // The year's four places as they stand, a blank in each empty one: text() would
+    // drop the blanks and move the digits to the front.
+    fields.Year = MaskEdit4->displayText().toStdString();
     fields.Comment = utf8(MaskEdit5);
     fields.Genre = GenreIndexOf(ComboBox1->currentText().toStdString());
     try {
