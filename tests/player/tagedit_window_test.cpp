@@ -256,19 +256,50 @@ TEST_F(TagEditorWindow, AFileThatCannotTakeATagIsAnErrorAndNothingChanges)
     EXPECT_FALSE(QFileInfo::exists(song));
 }
 
-TEST_F(TagEditorWindow, OnlyTheRowOfTheEditedFileIsRebuilt)
+// The rows of the edited file get the name of its new tag, whichever row is current
+// by then: the transport moves the current row by code, which does not refill the
+// editor. The file may stand in several rows; the current row alone ends selected.
+TEST_F(TagEditorWindow, TheRowsOfTheEditedFileAreRebuiltWhicheverRowIsCurrent)
 {
     const QString a = makeSong(QStringLiteral("a.mp3"), false);
     const QString b = makeSong(QStringLiteral("b.mp3"), false);
-    setRows({a, b});
+    const QString rowA = PlaylistRow(QStringLiteral("a"), a), rowB = PlaylistRow(QStringLiteral("b"), b);
+    setRows({rowA, rowB, rowA});
+    CurrentIndex = 0;
     list->setItemIndex(0);
     form->FnpListBox1Click();
-    // The transport moves to the next row by code, which does not refill the editor.
-    list->setItemIndex(1);
+    form->EditTagClick();
+    ASSERT_EQ(Form6->Path->text(), a);
+    // The song of row 0 ended: the transport goes on to row 1.
+    Form1->NextBtnClick();
+    ASSERT_EQ(list->ItemIndex(), 1);
+    ASSERT_EQ(Form6->Path->text(), a) << "the editor still holds the file it was filled from";
+    list->item(2)->setSelected(true); // a selection beside the current row
     Form6->MaskEdit1->setText(QStringLiteral("Hello"));
     Form6->SaveBtnClick();
     EXPECT_EQ(fixtures::readFile(a).right(128).left(8), QByteArray("TAGHello"));
-    EXPECT_EQ(rows(), (QStringList{PlaylistRow(a, a), PlaylistRow(b, b)})) << "row b is not replaced by a";
+    const QString hello = PlaylistRow(QStringLiteral("No Artist - Hello"), a);
+    EXPECT_EQ(rows(), (QStringList{hello, rowB, hello}));
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(selectedRows(), QList<int>{1});
+
+    // Removing the tag gives both rows their base name back, as it stays open.
+    form->EditTagClick(); // filled from the current row, b
+    Form6->FillTagEditor(a);
+    Form6->RemoveBtnClick();
+    EXPECT_EQ(rows(), (QStringList{rowA, rowB, rowA}));
+    EXPECT_TRUE(Form6->isVisible());
+
+    // A file no longer in the playlist is written; the rows and the selection stay.
+    setRows({rowB});
+    list->setItemIndex(0);
+    list->UnselectAll();
+    Form6->MaskEdit1->setText(QStringLiteral("Gone"));
+    Form6->SaveBtnClick();
+    EXPECT_EQ(fixtures::readFile(a).right(128).left(7), QByteArray("TAGGone"));
+    EXPECT_EQ(rows(), QStringList{rowB});
+    EXPECT_TRUE(selectedRows().isEmpty());
+    Form1->StopBtnClick();
 }
 
 // Permissions as a user other than root, who may write only what is his: the test
