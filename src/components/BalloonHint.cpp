@@ -15,6 +15,7 @@
 #include <memory>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace zelbar {
@@ -115,6 +116,19 @@ class BalloonWatch : public QObject {
 public:
     QPointer<QWidget> window;
     bool firstMoveSeen = false;
+    // The time stamp and screen place of the last move counted. One pointer move
+    // passes the application's filters once for every object it is delivered to: its
+    // window, the widget under the pointer and each parent that widget hands it on
+    // to. All those deliveries carry the move's time stamp and place, so a move that
+    // matches the last one counted is the same move again.
+    std::optional<std::pair<quint64, QPointF>> lastMove;
+
+    void restart(QWidget *balloon)
+    {
+        window = balloon;
+        firstMoveSeen = false;
+        lastMove.reset();
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -130,12 +144,18 @@ protected:
             break;
         }
         case QEvent::MouseMove:
-        case QEvent::NonClientAreaMouseMove:
+        case QEvent::NonClientAreaMouseMove: {
+            const auto *move = static_cast<QMouseEvent *>(event);
+            const std::pair<quint64, QPointF> stamp{move->timestamp(), move->globalPosition()};
+            if (lastMove == stamp)
+                break;
+            lastMove = stamp;
             if (firstMoveSeen)
                 apphint::CancelHint();
             else
                 firstMoveSeen = true;
             break;
+        }
         case QEvent::Paint: {
             auto *widget = qobject_cast<QWidget *>(watched);
             if (!widget || !window || widget->window() == window || !ActiveBalloon ||
@@ -470,10 +490,8 @@ void TBalloonHintWindow::ActivateHint(const QRect &, const QString &hint)
             hook = new BalloonWatch;
             qApp->installEventFilter(hook);
         }
-        if (hook) {
-            hook->firstMoveSeen = false;
-            hook->window = this;
-        }
+        if (hook)
+            hook->restart(this);
     }
 }
 

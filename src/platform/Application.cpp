@@ -8,6 +8,7 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -50,6 +51,11 @@ namespace {
 const QString MsSansSerif = QStringLiteral("MS Sans Serif");
 
 } // namespace
+
+void ignoreFileSizeLimitSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 void installWindowsFonts()
 {

@@ -34,6 +34,12 @@ QFont formFont(const QString &face, int points, bool bold = false);
 int pointsToPixels(int points);
 QFont formPixelFont(const QString &face, int pixels, bool bold = false);
 
+// A write past the process's file size limit (ulimit -f) raises SIGXFSZ, which ends
+// the program by default and loses the session's unsaved files. Ignored, the write
+// fails with EFBIG instead, and every writer reports that as it reports a full disk.
+// Both programs call it first thing.
+void ignoreFileSizeLimitSignal();
+
 // Prefers the X11 platform when a display is there and the user chose none: docking
 // at the screen edge needs the global cursor, which Wayland does not give. Call
 // before the application object is made.

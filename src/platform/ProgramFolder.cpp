@@ -110,8 +110,11 @@ QString ProgramFolder()
         withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                   QStringLiteral("/Zelbar"));
     QDir().mkpath(data);
-    if (!QFileInfo::exists(data + QStringLiteral("Masks")))
-        copyFolderOnce(exe + QStringLiteral("Masks"), data + QStringLiteral("Masks"));
+    // The folders that ship beside the programs: the sample masks and the (empty)
+    // folder of the equalizer presets.
+    for (const QString &shipped : {QStringLiteral("Masks"), QStringLiteral("Equalizer")})
+        if (!QFileInfo::exists(data + shipped))
+            copyFolderOnce(exe + shipped, data + shipped);
     return data;
 }
 

@@ -2,8 +2,9 @@
 // ProgramFolder: the folder in which both programs keep every data file, the
 // stand-in for "the folder of the program file". It is $ZELBAR_HOME when that is
 // set; else the executable's folder when it is writable (a portable or build-tree
-// install); else $XDG_DATA_HOME/Zelbar, created on first use with the sample masks
-// copied into it. The result always ends with "/".
+// install); else $XDG_DATA_HOME/Zelbar, created on first use with the folders that
+// ship beside the programs ("Masks" with the sample masks, "Equalizer" for the
+// presets) copied into it. The result always ends with "/".
 #include <QString>
 
 namespace zelbar {

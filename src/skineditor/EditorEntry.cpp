@@ -59,6 +59,7 @@ void DestroyEditorWindows()
 
 int RunEditor(int argc, char **argv)
 {
+    ignoreFileSizeLimitSignal();
     resolveProgramHome();
     preferX11Platform();
     ZelbarApplication app(argc, argv);

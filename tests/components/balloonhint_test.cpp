@@ -8,6 +8,7 @@
 #include "widgets/HintWindow.h"
 
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -255,9 +256,12 @@ TEST_F(Balloon, NoBalloonWhileAMouseButtonIsDown)
 TEST_F(Balloon, WithoutRegionsMouseMovesAndButtonsCancel)
 {
     hint->SetBehavior(bbNoShowMouseDown);
+    // Each move goes one pixel further, as the pointer does.
+    int x = 5;
     auto move = [&] {
-        QMouseEvent event(QEvent::MouseMove, QPointF(5, 5), QPointF(control->mapToGlobal(QPoint(5, 5))),
-                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        const QPoint at(x++, 5);
+        QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(control->mapToGlobal(at)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(control, &event);
     };
     TBalloonHintWindow *b = show(QStringLiteral("Play List"));
@@ -301,6 +305,30 @@ TEST_F(Balloon, WithoutRegionsMouseMovesAndButtonsCancel)
     move();
     move();
     EXPECT_TRUE(b->isVisible());
+}
+
+// A pointer move from the window system reaches the application's filters once for
+// the window and once for every widget it is handed to (the widget under the pointer,
+// and the parents that widget passes it on to); it still counts as one move.
+TEST_F(Balloon, WithoutRegionsOnePointerMoveCountsOnce)
+{
+    hint->SetBehavior(bbNoShowMouseDown);
+    window.setMouseTracking(true);
+    auto *label = new QLabel(QStringLiteral("passes moves on"), &window);
+    label->setMouseTracking(true);
+    label->setGeometry(0, 40, 100, 30);
+    label->show();
+    for (QWidget *under : {static_cast<QWidget *>(control), static_cast<QWidget *>(label)}) {
+        QTest::mouseMove(under, QPoint(9, 10));
+        apphint::ShowControlHint(under, cursor, QStringLiteral("Play List"), 5000);
+        TBalloonHintWindow *b = balloon();
+        ASSERT_TRUE(b && b->isVisible());
+        QTest::mouseMove(under, QPoint(10, 10));
+        EXPECT_TRUE(b->isVisible()) << "the first move leaves it, over " << under->metaObject()->className();
+        QTest::mouseMove(under, QPoint(11, 10));
+        EXPECT_FALSE(b->isVisible()) << "the second move removes it, over " << under->metaObject()->className();
+        apphint::CancelHint();
+    }
 }
 
 TEST_F(Balloon, StylesChooseFontAndColours)

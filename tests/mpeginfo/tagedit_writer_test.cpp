@@ -277,28 +277,47 @@ TEST_F(TagWriter, WhatIsNoRegularFileIsRefusedUntouched)
 }
 
 // A disk that fills up during the write (here: the file size limit, which cuts the
-// write short as a full disk does): the file keeps its size and every byte.
-TEST_F(TagWriter, AWriteCutShortLeavesTheFileAsItWas)
+// write short as a full disk does), and a file that already reaches past the file
+// size limit (ulimit -f), where a write fails at once, also over the old tag: the
+// write fails with the reason and the file keeps its size and every byte. The
+// programs ignore the limit's signal, as here, so that the write fails instead of
+// ending them.
+TEST_F(TagWriter, AWriteCutShortOrPastTheFileSizeLimitLeavesTheFileAsItWas)
 {
-    const QString path = untagged();
-    const QByteArray before = fixtures::readFile(path);
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tight = old;
-    tight.rlim_cur = rlim_t(before.size() + 50);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    bool failed = false;
-    try {
-        WriteId3v1Tag(native(path), BuildId3v1Tag({}));
-    } catch (const TagWriteError &e) {
-        failed = true;
-        EXPECT_TRUE(e.opened());
+    struct Case {
+        const char *what;
+        bool withTag;
+        qint64 roomAfterEnd; // the limit less the file's size
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"the tag cut short", false, 50, "No space left on device"},
+        {"a file up to the limit", false, 0, "File too large"},
+        {"a file past the limit", false, -1000, "File too large"},
+        {"an old tag past the limit", true, -1000, "File too large"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = c.withTag ? tagged() : untagged();
+        const QByteArray before = fixtures::readFile(path);
+        struct rlimit old {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit tight = old;
+        tight.rlim_cur = rlim_t(before.size() + c.roomAfterEnd);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+        std::string reason;
+        try {
+            WriteId3v1Tag(native(path), BuildId3v1Tag({}));
+        } catch (const TagWriteError &e) {
+            reason = e.what();
+            EXPECT_TRUE(e.opened());
+        }
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(fixtures::readFile(path), before);
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
-    EXPECT_TRUE(failed);
-    EXPECT_EQ(fixtures::readFile(path), before);
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +63,48 @@ TEST(ProgramFolder, SampleMasksAreCopiedOnceWithTheirSubFolders)
 
     EXPECT_FALSE(zelbar::copyFolderOnce(dir.path() + QStringLiteral("/none"), dir.path() + QStringLiteral("/other")));
     EXPECT_FALSE(QFileInfo::exists(dir.path() + QStringLiteral("/other")));
+}
+
+// An install whose folder its user may not write (run as a user other than root, for
+// whom every folder is writable): the data folder gets the folders that ship beside
+// the programs, the sample masks and the empty folder of the equalizer presets. The
+// test runs a copy of itself from such a folder as that user.
+TEST(ProgramFolder, AnInstallTheUserCannotWriteGetsTheShippedFoldersInTheDataFolder)
+{
+    if (qEnvironmentVariableIsSet("ZELBAR_INSTALL_CHILD")) {
+        const QString data = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Zelbar/");
+        EXPECT_EQ(zelbar::ProgramFolder(), data);
+        EXPECT_EQ(fixtures::readFile(data + QStringLiteral("Masks/Blue.msk")), QByteArray("[Zelbar Mask]\r\n"));
+        EXPECT_TRUE(QFileInfo(data + QStringLiteral("Equalizer")).isDir());
+        return;
+    }
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    QTemporaryDir install, data;
+    ASSERT_EQ(::chmod(QFile::encodeName(install.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(data.path()).constData(), 65534, 65534), 0);
+    const QString copy = install.filePath(QStringLiteral("program_folder_test"));
+    ASSERT_TRUE(QFile::copy(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")), copy));
+    ASSERT_TRUE(QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::ExeOther | QFileDevice::ReadOther));
+    ASSERT_TRUE(QDir().mkpath(install.filePath(QStringLiteral("Masks"))));
+    ASSERT_TRUE(QDir().mkpath(install.filePath(QStringLiteral("Equalizer"))));
+    fixtures::writeFile(install.filePath(QStringLiteral("Masks")), QStringLiteral("Blue.msk"), "[Zelbar Mask]\r\n");
+
+    const ScopedEnv child("ZELBAR_INSTALL_CHILD", "1");
+    const ScopedEnv home("ZELBAR_HOME", QByteArray());
+    const ScopedEnv dataHome("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    QByteArray output;
+    const int rc = fixtures::run(
+        QStringLiteral("setpriv"),
+        {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"), copy,
+         QStringLiteral("--gtest_filter=ProgramFolder.AnInstallTheUserCannotWriteGetsTheShippedFoldersInTheDataFolder")},
+        60000, &output);
+    EXPECT_EQ(rc, 0) << output.constData();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+    EXPECT_TRUE(QFileInfo(data.filePath(QStringLiteral("Zelbar/Equalizer"))).isDir());
+    EXPECT_EQ(QDir(install.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("Equalizer"), QStringLiteral("Masks"), QStringLiteral("program_folder_test")}))
+        << "nothing written beside the programs";
 }
 
 TEST(ProgramFolder, ARelativeHomeIsFixedOnceAgainstTheFolderOfTheStart)

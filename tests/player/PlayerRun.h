@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <functional>
 
 namespace playertest {
@@ -106,6 +107,8 @@ public:
     void useRealWindows() { m_realWindows = true; }
     // Runs the player as another user (through setpriv; the test runs as root).
     void runAs(int uid) { m_uid = uid; }
+    // Runs the player under a file size limit (ulimit -f) of that many bytes.
+    void limitFileSize(qint64 bytes) { m_fileSizeLimit = bytes; }
 
     void start(const QStringList &args = {}, const QString &workingFolder = QString())
     {
@@ -145,6 +148,15 @@ private:
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setWorkingDirectory(workingFolder.isEmpty() ? m_home : workingFolder);
+        if (m_fileSizeLimit >= 0) {
+            const qint64 limit = m_fileSizeLimit;
+            m_process.setChildProcessModifier([limit] {
+                struct rlimit bounds {};
+                ::getrlimit(RLIMIT_FSIZE, &bounds);
+                bounds.rlim_cur = rlim_t(limit);
+                ::setrlimit(RLIMIT_FSIZE, &bounds);
+            });
+        }
         if (m_uid >= 0) {
             const QString id = QString::number(m_uid);
             m_process.start(QStringLiteral("setpriv"),
@@ -207,6 +219,7 @@ private:
     QString m_homeValue;
     bool m_realWindows = false;
     int m_uid = -1;
+    qint64 m_fileSizeLimit = -1;
     QString m_log;
     QString m_answers;
     QString m_wav;

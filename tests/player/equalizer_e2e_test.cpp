@@ -102,3 +102,15 @@ TEST_F(EqualizerRun, StateAndPresetsSurviveAStartAndAnExit)
 }
 
 } // namespace
+
+namespace {
+
+// The folder of the presets ships beside the programs, as the sample masks do, so a
+// player started from there can save a preset at once.
+TEST(EqualizerShipping, TheBuildPutsTheFolderBesideThePrograms)
+{
+    for (const char *folder : {"/Masks", "/Equalizer"})
+        EXPECT_TRUE(QFileInfo(QStringLiteral(ZELBAR_BIN_DIR) + QLatin1String(folder)).isDir()) << folder;
+}
+
+} // namespace

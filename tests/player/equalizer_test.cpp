@@ -4,12 +4,16 @@
 
 #include "platform/ClassLibError.h"
 #include "platform/ProgramFolder.h"
+#include "support/Fixtures.h"
 #include "widgets/InputDlg.h"
 #include "widgets/TovikButton.h"
 
 #include <QDir>
 #include <QTest>
 #include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -187,12 +191,83 @@ TEST_F(Equalizer, NamesThatAreNoFileOfTheFolderSaveNothing)
         EXPECT_TRUE(listed().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(outside));
     }
-    // A cancelled dialog saves nothing either; without the folder nothing is saved.
+    // A cancelled dialog saves nothing either.
     Form11->SaveBtnClick();
-    QDir(folder).removeRecursively();
+    EXPECT_TRUE(listed().isEmpty());
+}
+
+// A fresh program folder has no "Equalizer": the first save makes it. A folder that
+// cannot be made fails the save with the reason, for the error box to show.
+TEST_F(Equalizer, SavingIntoAMissingFolderMakesItOrSaysWhyItCannot)
+{
+    ASSERT_FALSE(QFileInfo::exists(folder));
+    Form11->LSlider[2]->setValue(7);
     answers.add(QStringLiteral("Tinputdlg"), QStringLiteral("Pop"));
-    EXPECT_NO_THROW(Form11->SaveBtnClick());
-    EXPECT_FALSE(QFileInfo::exists(folder));
+    QTest::mouseClick(Form11->SaveBtn, Qt::LeftButton);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(fixtures::readFile(folder + QStringLiteral("/Pop")),
+              QByteArray("0\r\n0\r\n7\r\n") + QByteArray("0\r\n").repeated(21));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("Pop")});
+
+    // A file in the folder's place.
+    QDir(folder).removeRecursively();
+    fixtures::writeFile(programFile(QString()), QStringLiteral("Equalizer"), "not a folder");
+    answers.add(QStringLiteral("Tinputdlg"), QStringLiteral("Pop"));
+    try {
+        Form11->SaveBtnClick();
+        ADD_FAILURE() << "the save said nothing";
+    } catch (const ClassLibError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Unable to write to %1/Pop (the folder \"%1\" cannot be made: File exists)")
+                                   .arg(folder));
+    }
+    EXPECT_EQ(fixtures::readFile(folder), QByteArray("not a folder"));
+    EXPECT_TRUE(listed().isEmpty());
+    QFile::remove(folder);
+}
+
+// As a user other than root, whose program folder is not his to write: the save
+// fails with the system's reason. The test runs itself again as that user.
+TEST_F(Equalizer, AsAUserAFolderThatCannotBeMadeFailsTheSave)
+{
+    const QByteArray locked = qgetenv("ZELBAR_EQUALIZER_LOCKED_HOME");
+    if (!locked.isEmpty()) {
+        const QByteArray own = qgetenv("ZELBAR_HOME");
+        qputenv("ZELBAR_HOME", locked);
+        const QString target = programFile(QStringLiteral("Equalizer"));
+        answers.add(QStringLiteral("Tinputdlg"), QStringLiteral("Pop"));
+        try {
+            Form11->SaveBtnClick();
+            ADD_FAILURE() << "the save said nothing";
+        } catch (const ClassLibError &e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Unable to write to %1/Pop (the folder \"%1\" cannot be made: Permission denied)")
+                          .arg(target))
+                << e.message().toStdString();
+        }
+        EXPECT_TRUE(listed().isEmpty());
+        qputenv("ZELBAR_HOME", own);
+        return;
+    }
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    const QString self = QCoreApplication::applicationFilePath();
+    if (fixtures::run(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                                  QStringLiteral("--clear-groups"), QStringLiteral("test"),
+                                                  QStringLiteral("-x"), self}) != 0)
+        GTEST_SKIP() << "the build folder is not open to another user";
+    // Root's folder, open to everyone for reading only.
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    qputenv("ZELBAR_EQUALIZER_LOCKED_HOME", QFile::encodeName(dir.path()));
+    QByteArray output;
+    const int rc = fixtures::run(
+        QStringLiteral("setpriv"),
+        {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"), self,
+         QStringLiteral("--gtest_filter=Equalizer.AsAUserAFolderThatCannotBeMadeFailsTheSave")},
+        120000, &output);
+    qunsetenv("ZELBAR_EQUALIZER_LOCKED_HOME");
+    EXPECT_EQ(rc, 0) << output.constData();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.constData();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Equalizer"))));
 }
 
 TEST_F(Equalizer, ASubFolderIsListedAndActsAsAVanishedPreset)

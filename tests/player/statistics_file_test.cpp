@@ -57,7 +57,9 @@ TEST(StatisticsRows, CountsAreDecimal32BitIntegersOrAConversionError)
     }
 }
 
-TEST(StatisticsRows, TheSongNameIsThePathLessFourCharactersAfterTheLastSlash)
+// A file path keeps the part after its last "/"; a stream URL the part after its last
+// "\" or ":", so its host stays in the name.
+TEST(StatisticsRows, TheSongNameIsThePathLessFourCharactersAfterTheLastSeparator)
 {
     const struct {
         const char *path;
@@ -65,8 +67,14 @@ TEST(StatisticsRows, TheSongNameIsThePathLessFourCharactersAfterTheLastSlash)
     } cases[] = {
         {"/music/one/Song.mp3", "Song"},
         {"/music/x.mpga", "x."},
-        {"http://radio.example/live.mp3", "live"},
-        {"http://radio.example:8000/", "radio.example:8"},
+        {"/music/a:b\\c.mp3", "a:b\\c"},
+        {"http://radio.example/live.mp3", "//radio.example/live"},
+        {"http://other.example/live.mp3", "//other.example/live"},
+        {"HTTP://radio.example/live", "//radio.example/"},
+        {"ftp://host/dir\\x.mp3", "x"},
+        {"udp://239.1.2.3:1234", ""},
+        {"http://radio.example:8000/", "8"},
+        {"https://radio.example/live.mp3", "live"},
         {"abc", ""},
         {"/m/\xf0\x9f\x8e\xb5\xf0\x9f\x8e\xb5.mp3", "\xf0\x9f\x8e\xb5\xf0\x9f\x8e\xb5"},
     };

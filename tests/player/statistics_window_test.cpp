@@ -59,9 +59,10 @@ TEST_F(StatisticsWindow, EachSongNameHasOneRowWithItsCountAndLastPath)
         {"names differing in case get two rows",
          {QStringLiteral("/m/Song.mp3"), QStringLiteral("/m/song.mp3")},
          {QStringLiteral("Song\t1\t/m/Song.mp3"), QStringLiteral("song\t1\t/m/song.mp3")}},
-        {"a stream is counted under the name its URL gives",
-         {QStringLiteral("http://radio.example/live.mp3")},
-         {QStringLiteral("live\t1\thttp://radio.example/live.mp3")}},
+        {"a stream is counted under the name its URL gives, its host kept",
+         {QStringLiteral("http://radio.example/live.mp3"), QStringLiteral("http://other.example/live.mp3")},
+         {QStringLiteral("//radio.example/live\t1\thttp://radio.example/live.mp3"),
+          QStringLiteral("//other.example/live\t1\thttp://other.example/live.mp3")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

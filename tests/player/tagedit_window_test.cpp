@@ -2,6 +2,7 @@
 // row, saving and removing the tag through its buttons, the playlist row that follows
 // the new tag, the read-only question, and files that cannot take a tag.
 #include "PlaylistWindowFixture.h"
+#include "mpeginfo/Id3v1Writer.h"
 #include "platform/ClassLibError.h"
 #include "support/Fixtures.h"
 #include "widgets/ShakeBtn.h"
@@ -107,6 +108,40 @@ TEST_F(TagEditorWindow, SavingWritesTheFieldsAndTheRowShowsTheNewTag)
     chooseGenre(QString());
     Form6->SaveBtnClick();
     EXPECT_EQ(static_cast<unsigned char>(tagOf(song).at(127)), 126) << "no genre is written as 126";
+}
+
+// The year field shows the tag's four bytes in their places, a blank for each empty
+// one, and Save writes them back as they stand: a tag saved without an edit keeps
+// every byte.
+TEST_F(TagEditorWindow, TheYearIsWrittenAsItStandsInTheField)
+{
+    const QString song = makeSong(QStringLiteral("plain.mp3"), false);
+    const QByteArray audio = fixtures::readFile(song);
+    for (const char *year : {"  99", "1 9 ", " 9 9", "19  ", "1999", "    ", "   7"}) {
+        SCOPED_TRACE(year);
+        Id3v1Fields fields;
+        fields.Title = "Title";
+        fields.Artist = "Band";
+        fields.Year = year;
+        fields.Genre = 0;
+        const Id3v1Bytes bytes = BuildId3v1Tag(fields);
+        const QByteArray tag(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+        fixtures::writeFile(dir.path(), QStringLiteral("plain.mp3"), audio + tag);
+        edit(song);
+        EXPECT_EQ(Form6->MaskEdit4->displayText(), QString::fromLatin1(year));
+        Form6->SaveBtnClick();
+        EXPECT_EQ(tagOf(song).mid(93, 4).toStdString(), year);
+        EXPECT_EQ(tagOf(song).toStdString(), tag.toStdString()) << "no byte changed";
+    }
+    // A year typed into the empty field stands where it was typed.
+    edit(song);
+    Form6->MaskEdit4->clear();
+    Form6->MaskEdit4->setFocus();
+    Form6->MaskEdit4->setCursorPosition(2);
+    QTest::keyClicks(Form6->MaskEdit4, QStringLiteral("85"));
+    EXPECT_EQ(Form6->MaskEdit4->displayText(), QStringLiteral("  85"));
+    Form6->SaveBtnClick();
+    EXPECT_EQ(tagOf(song).mid(93, 4).toStdString(), "  85");
 }
 
 TEST_F(TagEditorWindow, ATrackNumberInTheCommentIsLostOnSaving)
@@ -221,19 +256,50 @@ TEST_F(TagEditorWindow, AFileThatCannotTakeATagIsAnErrorAndNothingChanges)
     EXPECT_FALSE(QFileInfo::exists(song));
 }
 
-TEST_F(TagEditorWindow, OnlyTheRowOfTheEditedFileIsRebuilt)
+// The rows of the edited file get the name of its new tag, whichever row is current
+// by then: the transport moves the current row by code, which does not refill the
+// editor. The file may stand in several rows; the current row alone ends selected.
+TEST_F(TagEditorWindow, TheRowsOfTheEditedFileAreRebuiltWhicheverRowIsCurrent)
 {
     const QString a = makeSong(QStringLiteral("a.mp3"), false);
     const QString b = makeSong(QStringLiteral("b.mp3"), false);
-    setRows({a, b});
+    const QString rowA = PlaylistRow(QStringLiteral("a"), a), rowB = PlaylistRow(QStringLiteral("b"), b);
+    setRows({rowA, rowB, rowA});
+    CurrentIndex = 0;
     list->setItemIndex(0);
     form->FnpListBox1Click();
-    // The transport moves to the next row by code, which does not refill the editor.
-    list->setItemIndex(1);
+    form->EditTagClick();
+    ASSERT_EQ(Form6->Path->text(), a);
+    // The song of row 0 ended: the transport goes on to row 1.
+    Form1->NextBtnClick();
+    ASSERT_EQ(list->ItemIndex(), 1);
+    ASSERT_EQ(Form6->Path->text(), a) << "the editor still holds the file it was filled from";
+    list->item(2)->setSelected(true); // a selection beside the current row
     Form6->MaskEdit1->setText(QStringLiteral("Hello"));
     Form6->SaveBtnClick();
     EXPECT_EQ(fixtures::readFile(a).right(128).left(8), QByteArray("TAGHello"));
-    EXPECT_EQ(rows(), (QStringList{PlaylistRow(a, a), PlaylistRow(b, b)})) << "row b is not replaced by a";
+    const QString hello = PlaylistRow(QStringLiteral("No Artist - Hello"), a);
+    EXPECT_EQ(rows(), (QStringList{hello, rowB, hello}));
+    EXPECT_EQ(list->ItemIndex(), 1);
+    EXPECT_EQ(selectedRows(), QList<int>{1});
+
+    // Removing the tag gives both rows their base name back, as it stays open.
+    form->EditTagClick(); // filled from the current row, b
+    Form6->FillTagEditor(a);
+    Form6->RemoveBtnClick();
+    EXPECT_EQ(rows(), (QStringList{rowA, rowB, rowA}));
+    EXPECT_TRUE(Form6->isVisible());
+
+    // A file no longer in the playlist is written; the rows and the selection stay.
+    setRows({rowB});
+    list->setItemIndex(0);
+    list->UnselectAll();
+    Form6->MaskEdit1->setText(QStringLiteral("Gone"));
+    Form6->SaveBtnClick();
+    EXPECT_EQ(fixtures::readFile(a).right(128).left(7), QByteArray("TAGGone"));
+    EXPECT_EQ(rows(), QStringList{rowB});
+    EXPECT_TRUE(selectedRows().isEmpty());
+    Form1->StopBtnClick();
 }
 
 // Permissions as a user other than root, who may write only what is his: the test

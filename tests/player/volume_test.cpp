@@ -3,11 +3,13 @@
 // knob rule, and the fades down and up around a held seek slider.
 #include "PlaylistWindowFixture.h"
 #include "support/Eventually.h"
+#include "support/Fixtures.h"
 
 #include "engine/XaudioPlayer.h"
 #include "player/bar/Volume.h"
 #include "widgets/Shape.h"
 
+#include <QFile>
 #include <QSlider>
 #include <QTest>
 #include <QWheelEvent>
@@ -86,6 +88,40 @@ protected:
     // A move of the user: a drag of the bar's thumb to the position.
     static void drag(QSlider *trackBar, int position) { trackBar->setSliderPosition(position); }
 
+    // Plays the song to its end into a WAV file of its own and returns what it holds.
+    // The engine takes its output from ZELBAR_OUTPUT when it opens one, and a change
+    // of the output name closes an open output of another target: so the shared file
+    // is closed before the song, and the song's file is closed (its header written)
+    // after it. The volume command last sent stands.
+    fixtures::Wav playInto(const QString &song, const QString &wav)
+    {
+        TXaudioPlayer *engine = bar->engine();
+        const QByteArray shared = qgetenv("ZELBAR_OUTPUT");
+        auto outputTo = [engine](const QByteArray &output) {
+            qputenv("ZELBAR_OUTPUT", output);
+            engine->SetOutputName(QStringLiteral("/dev/wave/0"));
+            engine->SetOutputName(QStringLiteral("/dev/dsound/0"));
+        };
+        struct Restore {
+            TXaudioPlayer *engine;
+            decltype(TXaudioPlayer::OnNotifyPlayerState) saved;
+            ~Restore() { engine->OnNotifyPlayerState = saved; }
+        } restore{engine, engine->OnNotifyPlayerState};
+        bool ended = false;
+        engine->OnNotifyPlayerState = [&ended](TXaudioPlayer *, int state) {
+            ended = ended || state == TXaudioPlayer::StateEndOfStream;
+        };
+        outputTo("wav:" + QFile::encodeName(wav));
+        engine->InputOpen(song);
+        engine->Play();
+        const bool played = QTest::qWaitFor([&] { return ended; }, 20000);
+        outputTo(shared);
+        told(); // the engine has taken every command before this one
+        if (!played)
+            ADD_FAILURE() << "the song did not play to its end";
+        return fixtures::readWav(wav);
+    }
+
     int volumeKnob() const { return Form8->VShape->x() - Form8->VBar->x(); }
     int balanceKnob() const { return Form8->BShape->x() - Form8->BBar->x(); }
 };
@@ -111,24 +147,31 @@ TEST_F(Volume, BalanceMovesSnapAroundTheCentreAndShowTheSide)
         drag(bar->BalTrack, c.moved);
         EXPECT_EQ(bar->BalTrack->value(), c.stands);
         EXPECT_EQ(bar->PlayTime->text(), QString::fromLatin1(c.label));
-        // The engine got the position from before the snap.
-        EXPECT_EQ(told(), (QList<VolumeEcho>{{255, 100, c.moved}}));
+        // The engine is told where the bar stands after the snap.
+        EXPECT_EQ(told(), (QList<VolumeEcho>{{255, 100, c.stands}}));
         EXPECT_EQ(balanceKnob(), c.stands / 3);
     }
 }
 
-TEST_F(Volume, TheSnappedCentreReachesTheEngineWithTheNextMove)
+TEST_F(Volume, TheSnappedCentreReachesTheEngineAtOnce)
 {
     drag(bar->BalTrack, 45);
     drag(bar->VolTrackBar, 95);
     EXPECT_EQ(bar->PlayTime->text(), QStringLiteral("05% V"));
-    EXPECT_EQ(told(), (QList<VolumeEcho>{{255, 100, 45}, {255, 5, 50}}));
+    EXPECT_EQ(told(), (QList<VolumeEcho>{{255, 100, 50}, {255, 5, 50}}));
+    // A drag of the skinned window's volume knob sets the balance from the balance
+    // knob, whose place at the centre (16 pixels, 3 steps each) stands for 48.
+    ASSERT_EQ(balanceKnob(), 16);
+    Form8->VShape->move(Form8->VBar->x() + 25, Form8->VShape->y());
+    Form8->DockKnobMoved(Form8->VShape);
+    EXPECT_EQ(bar->BalTrack->value(), 50);
+    EXPECT_EQ(told(), (QList<VolumeEcho>{{255, 50, 50}}));
 }
 
 TEST_F(Volume, TheEnginesEchoOfTheSentBalanceDoesNotUndoTheSnap)
 {
-    // With the player's own echo handlers at work: the echo of 45 must leave the bar
-    // at the centre it snapped to, so that the next move sends 50.
+    // With the player's own echo handlers at work: the echo of the snapped centre
+    // leaves the bar there, so that the next move sends 50 again.
     // The marker command of told() (1, 1, 1) is kept away from them.
     TXaudioPlayer *engine = bar->engine();
     engine->OnNotifyOutputPcmLevel = [this](TXaudioPlayer *sender, std::uint8_t pcm) {
@@ -146,7 +189,7 @@ TEST_F(Volume, TheEnginesEchoOfTheSentBalanceDoesNotUndoTheSnap)
             savedEcho(sender, master, pcm, balance);
     };
     drag(bar->BalTrack, 45);
-    EXPECT_EQ(told(), (QList<VolumeEcho>{{255, 100, 45}}));
+    EXPECT_EQ(told(), (QList<VolumeEcho>{{255, 100, 50}}));
     EXPECT_EQ(bar->BalTrack->value(), 50);
     drag(bar->VolTrackBar, 95);
     EXPECT_EQ(told(), (QList<VolumeEcho>{{255, 5, 50}}));
@@ -336,4 +379,51 @@ TEST_F(Volume, FadesFromSilenceAndAQuickPressAgain)
     bar->StartFadeUp();
     ASSERT_EVENTUALLY(!bar->FadeOutTime->isActive(), 5000);
     EXPECT_EQ(bar->VolTrackBar->value(), 0);
+}
+
+// What the engine plays when the balance shows the centre: a song whose channels are
+// equal comes out equal on both, after the bar was let go in the snap zone and after
+// a drag of the skinned window's volume knob (the balance knob at its middle).
+TEST_F(Volume, TheCentreSoundsEqualOnBothChannels)
+{
+    fixtures::ToneSpec spec;
+    spec.seconds = 0.5;
+    spec.sampleRate = 8000;
+    spec.channels = 1; // played on both channels alike
+    spec.lameArgs = {QStringLiteral("-b"), QStringLiteral("32")};
+    const QString song = fixtures::makeMp3(dir.path(), QStringLiteral("tone.mp3"), spec);
+    struct Case {
+        const char *what;
+        std::function<void()> move;
+    };
+    const Case cases[] = {
+        {"the bar let go at 45",
+         [this] {
+             bar->BalTrack->setValue(30);
+             drag(bar->BalTrack, 45);
+         }},
+        {"the volume knob dragged to half its travel",
+         [this] {
+             ASSERT_EQ(balanceKnob(), 16);
+             Form8->VShape->move(Form8->VBar->x() + 25, Form8->VShape->y());
+             Form8->DockKnobMoved(Form8->VShape);
+         }},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.move();
+        ASSERT_EQ(bar->BalTrack->value(), 50);
+        const fixtures::Wav wav = playInto(song, dir.filePath(QStringLiteral("centre%1.wav").arg(n++)));
+        ASSERT_EQ(wav.channels, 2);
+        ASSERT_GT(wav.frames(), 2000u);
+        int unequal = 0, loudest = 0;
+        for (std::size_t i = 0; i < wav.frames(); ++i) {
+            const int left = wav.samples[2 * i], right = wav.samples[2 * i + 1];
+            unequal += left != right;
+            loudest = std::max(loudest, std::abs(left));
+        }
+        EXPECT_GT(loudest, 1000) << "the song was heard";
+        EXPECT_EQ(unequal, 0) << "frames whose channels differ";
+    }
 }

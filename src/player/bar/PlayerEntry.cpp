@@ -126,6 +126,7 @@ template <typename Form> void destroy(Form *&global)
 
 int runPlayer(int argc, char **argv)
 {
+    ignoreFileSizeLimitSignal();
     // Every later use of the program folder means the folder named at start, even
     // after the current folder changed (the add-files folder becomes it).
     resolveProgramHome();

@@ -92,17 +92,20 @@ void TForm1::SendVolume()
 
 void TForm1::VolTrackBarChange(QObject *sender)
 {
-    SendVolume();
+    // A snap zone around the centre. It comes before the volume command, so that a
+    // balance shown as the centre is the centre the engine plays, both channels at
+    // one level: the skinned window's knob at its middle stands for 48, and a move
+    // of the bar into the zone stays wherever it was let go.
     if (sender == BalTrack) {
-        // A snap zone around the centre. The engine got the position before the snap;
-        // the centre reaches it with the next volume command.
         const int position = BalTrack->value();
         if (position > 40 && position < 60)
             BalTrack->setValue(50);
-        PlayTime->setText(BalanceCaption(BalTrack->value()));
-    } else {
-        PlayTime->setText(VolumeCaption(VolTrackBar->value()));
     }
+    SendVolume();
+    if (sender == BalTrack)
+        PlayTime->setText(BalanceCaption(BalTrack->value()));
+    else
+        PlayTime->setText(VolumeCaption(VolTrackBar->value()));
     PlaceVolumeKnob(Form8, 100 - VolTrackBar->value());
     PlaceBalanceKnob(Form8, BalTrack->value());
 }

@@ -5,6 +5,7 @@
 #include "platform/ClassLibError.h"
 #include "platform/DataFile.h"
 #include "platform/text/LocalText.h"
+#include "player/formats/PlaylistFiles.h"
 
 #include <QFile>
 
@@ -81,7 +82,13 @@ QString StatSongName(const QString &path)
             --cut;
     }
     const QString left = path.left(cut);
-    return left.mid(left.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!IsStreamUrl(path))
+        return left.mid(left.lastIndexOf(QLatin1Char('/')) + 1);
+    // A URL keeps its host: only a "\" or a ":" ends the part that goes, so
+    // "http://radio.example/live.mp3" is counted as "//radio.example/live" and two
+    // stations whose URLs end alike keep rows of their own.
+    const qsizetype separator = std::max(left.lastIndexOf(QLatin1Char('\\')), left.lastIndexOf(QLatin1Char(':')));
+    return left.mid(separator + 1);
 }
 
 QString CountedStatRow(const QString &row, const QString &path)

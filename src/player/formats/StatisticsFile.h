@@ -4,7 +4,9 @@
 // A row is one text: song name, TAB, play count in decimal, TAB, the full path of the
 // song last counted under that name. The song name is the path less its last four
 // characters, then the part after the last "/" (the rule of the playlist's base
-// name, so a stream is counted under the name its URL gives the same way).
+// name). A stream URL (IsStreamUrl) less its last four characters gives the part
+// after its last "\" or ":", so the host stays in the name:
+// "http://radio.example/live.mp3" is counted as "//radio.example/live".
 //
 // The file holds one row per line, in list order, each line ended by CR LF; lines are
 // read up to CR LF, LF or a lone CR. Lines are not checked: whatever a line holds is a

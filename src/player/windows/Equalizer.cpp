@@ -22,8 +22,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace zelbar {
 
@@ -62,6 +65,24 @@ bool plainFileName(const QString &name)
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) &&
            name != QLatin1String(".") && name != QLatin1String("..") &&
            toLocalBytes(name).size() <= NAME_MAX;
+}
+
+// The presets' folder, made when a save finds it missing (a fresh program folder has
+// none). One that cannot be made fails the save with the reason, so that a preset is
+// never taken for saved when it was not.
+void makePresetFolder(const QString &folder, const QString &preset)
+{
+    if (isFolder(folder))
+        return;
+    const QByteArray name = toLocalBytes(folder);
+    if (::mkdir(name.constData(), 0777) == 0)
+        return;
+    const int error = errno;
+    if (error == EEXIST && isFolder(folder))
+        return; // made by someone else meanwhile
+    throw ClassLibError(ClassLibError::writeFailed(preset).message() +
+                        QStringLiteral(" (the folder \"%1\" cannot be made: %2)")
+                            .arg(folder, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 } // namespace
@@ -218,9 +239,11 @@ void TForm11::SaveBtnClick()
     if (inputdlg->Execute(this)) {
         const QString name = inputdlg->Value();
         const QString folder = programFile(QStringLiteral("Equalizer"));
-        if (plainFileName(name) && isFolder(folder)) {
+        if (plainFileName(name)) {
+            const QString path = folder + QLatin1Char('/') + name;
             try {
-                SaveEqualizer(folder + QLatin1Char('/') + name);
+                makePresetFolder(folder, path);
+                SaveEqualizer(path);
             } catch (const ClassLibError &) {
                 FillEqualizerList();
                 throw;

@@ -66,9 +66,10 @@ public:
     void EQListChange();
     // Saves the sliders as a preset under the name typed into the input dialog. A
     // name that is no plain file name of the folder "Equalizer" (empty, ".", "..",
-    // with "/" or longer than the file system takes) or a missing folder saves
-    // nothing, silently; any other failed write is thrown as ClassLibError with the
-    // old file kept. The list is refreshed in every case.
+    // with "/" or longer than the file system takes) saves nothing, silently. A
+    // missing folder is made; one that cannot be made, and any other failed write,
+    // is thrown as ClassLibError with the reason (an old file kept). The list is
+    // refreshed in every case.
     void SaveBtnClick();
     // Reads a preset file into the sliders and applies it. A missing file refreshes
     // the preset list and changes nothing else; a damaged one throws ClassLibError

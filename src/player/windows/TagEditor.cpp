@@ -189,7 +189,9 @@ void TForm6::SaveBtnClick()
     fields.Title = utf8(MaskEdit1);
     fields.Artist = utf8(MaskEdit2);
     fields.Album = utf8(MaskEdit3);
-    fields.Year = utf8(MaskEdit4);
+    // The year's four places as they stand, a blank in each empty one: text() would
+    // drop the blanks and move the digits to the front.
+    fields.Year = MaskEdit4->displayText().toStdString();
     fields.Comment = utf8(MaskEdit5);
     fields.Genre = GenreIndexOf(ComboBox1->currentText().toStdString());
     try {
@@ -197,7 +199,7 @@ void TForm6::SaveBtnClick()
     } catch (const TagWriteError &error) {
         throw tagError(path, error);
     }
-    rebuildPlaylistRow(path);
+    rebuildPlaylistRows(path);
     close();
 }
 
@@ -212,7 +214,7 @@ void TForm6::RemoveBtnClick()
     } catch (const TagWriteError &error) {
         throw tagError(path, error);
     }
-    rebuildPlaylistRow(path);
+    rebuildPlaylistRows(path);
 }
 
 void TForm6::CancelBtnClick()
@@ -220,32 +222,43 @@ void TForm6::CancelBtnClick()
     close();
 }
 
-void TForm6::rebuildPlaylistRow(const QString &path)
+void TForm6::rebuildPlaylistRows(const QString &path)
 {
     if (!Form3)
         return;
     TFnpListBox *list = Form3->FnpListBox1;
-    const int current = list->ItemIndex();
-    // Only the row of the edited file is rebuilt: when the current row has moved on to
-    // another song (the transport selects rows by code, which does not refill the
-    // editor), replacing it would lose that row.
-    if (current < 0 || current >= list->Count() || RowPath(list->Item(current)) != path)
+    // The rows of the edited file are found by their location, not by the current
+    // row: the current row may have moved on to another song since the editor was
+    // filled (the transport moves it by code, which does not refill the editor). The
+    // file may stand in several rows; each shows the name its new tag gives.
+    const auto ofFile = [list, &path](int row) { return RowPath(list->Item(row)) == path; };
+    bool listed = false;
+    for (int i = 0; i < list->Count() && !listed; ++i)
+        listed = ofFile(i);
+    if (!listed)
         return;
     QString display = StatSongName(path);
     if (MpegInfo) {
         try {
             display = SongDisplayName(*MpegInfo, path);
         } catch (const StreamReadError &) {
-            // The row keeps the base name.
+            // The rows keep the base name.
         }
     }
-    // Reading the tag let other events run; the row is found again by its place and
-    // location before it is replaced.
-    if (current >= list->Count() || RowPath(list->Item(current)) != path)
+    // Reading the tag let other events run; the rows are looked for again.
+    bool rebuilt = false;
+    for (int i = 0; i < list->Count(); ++i) {
+        if (ofFile(i)) {
+            list->setItem(i, PlaylistRow(display, path));
+            rebuilt = true;
+        }
+    }
+    if (!rebuilt)
         return;
-    list->setItem(current, PlaylistRow(display, path));
+    const int current = list->ItemIndex();
     list->UnselectAll();
-    list->setSelected(current, true);
+    if (current >= 0 && current < list->Count())
+        list->setSelected(current, true);
 }
 
 } // namespace zelbar

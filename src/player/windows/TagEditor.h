@@ -2,8 +2,8 @@
 // TForm6: the ID3v1 tag editor of the playlist's current row. It is filled from the
 // file by FillTagEditor whenever the playlist's selection changes; Save writes the
 // fields as the file's ID3v1 tag and Remove cuts the tag off, both in place (see
-// mpeginfo/Id3v1Writer.h for how the audio is kept safe), and then the playlist row
-// of the file is rebuilt from the new tag.
+// mpeginfo/Id3v1Writer.h for how the audio is kept safe), and then the playlist rows
+// of the file are rebuilt from the new tag, whichever row is current.
 #include <QWidget>
 
 class QComboBox;
@@ -46,7 +46,7 @@ public:
     int GenreItemIndex(const QString &name) const;
 
     // Writes the fields as the tag of the file named by Path (asking first when the
-    // file is read-only), rebuilds its playlist row and closes the window. A file that
+    // file is read-only), rebuilds its playlist rows and closes the window. A file that
     // cannot be written throws ClassLibError; the window then stays open.
     void SaveBtnClick();
     // Empties the fields and cuts the tag off the file; the window stays open.
@@ -54,7 +54,9 @@ public:
     void CancelBtnClick();
 
 private:
-    void rebuildPlaylistRow(const QString &path);
+    // Rebuilds every playlist row of the file from its new tag, then selects the
+    // current row alone.
+    void rebuildPlaylistRows(const QString &path);
 };
 
 inline TForm6 *Form6 = nullptr;
