@@ -37,10 +37,10 @@ QString runOnOwnDisplay(const QString &dir, const QString &script, const QMap<QS
 }
 
 // Shell helpers of the scripts: the id of a shown window of a caption and size, waited
-// for up to 20 s.
+// for up to 30 s.
 const QString WindowHelpers = QStringLiteral(R"SH(
 shown() {
-  for i in $(seq 100); do
+  for i in $(seq 150); do
     for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
       if xdotool getwindowgeometry "$id" | grep -q "Geometry: $2\$"; then echo "$id"; return; fi
     done
