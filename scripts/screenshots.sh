@@ -3,14 +3,14 @@
 # Xvfb display with openbox, fresh settings with the bar (not the skinned window),
 # then the playlist and each window the keys open, one picture of the whole screen
 # each. Usage: scripts/screenshots.sh OUTDIR [BUILD_DIR]
-# Needs xvfb, openbox, imagemagick (import) and xdotool.
+# Needs xvfb, openbox, imagemagick (import, convert) and xdotool.
 set -euo pipefail
 out=${1:?usage: scripts/screenshots.sh OUTDIR [BUILD_DIR]}
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${2:-$top/build}
 zelbar=$build/bin/Zelbar
 [ -x "$zelbar" ] || { echo "no player at $zelbar; build it first" >&2; exit 1; }
-for tool in xvfb-run openbox import xdotool sox lame; do
+for tool in xvfb-run openbox import convert xdotool sox lame; do
     command -v "$tool" >/dev/null || { echo "$tool is needed" >&2; exit 1; }
 done
 mkdir -p "$out"
@@ -71,6 +71,62 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     player=$!
     sleep 3
     import -window root "$OUT/skinned.png"
+    kill $player
+    wait $player 2>/dev/null || true
+'
+# The skinned window with a skin as a user draws one: the buttons' glyphs white on
+# magenta, which is each image's background (its bottom-left pixel) and is not drawn,
+# so that the back picture shows around the symbols.
+skin=$home/Masks
+mkdir -p "$skin"
+convert -size 360x130 xc:'#808000' +antialias -fill '#283c5a' -draw 'roundrectangle 0,0 359,129 24,24' \
+    -fill '#3c5a82' -draw 'rectangle 14,80 210,114' "BMP3:$skin/back.bmp"
+glyph() {
+    local args=() i colour
+    for i in 0 1 2 3; do
+        colour=white
+        [ "$i" = 1 ] && colour='#9090a0'
+        args+=(-fill "$colour" -draw "translate $((i * 20)),0 $2")
+    done
+    convert -size 80x20 xc:magenta +antialias "${args[@]}" "BMP3:$skin/$1.bmp"
+}
+glyph play 'polygon 6,4 15,10 6,16'
+glyph pause 'rectangle 5,4 8,16 rectangle 12,4 15,16'
+glyph stop 'rectangle 5,5 15,15'
+glyph prev 'polygon 15,4 8,10 15,16 rectangle 4,4 6,16'
+glyph next 'polygon 5,4 12,10 5,16 rectangle 14,4 16,16'
+glyph open 'polygon 4,12 10,5 16,12 rectangle 4,14 16,16'
+{
+    printf '[Zelbar Mask]\r\nBackImage=back.bmp\r\nTitleColor=2631720\r\n'
+    printf 'PlayBtn=play.bmp\r\nPauseBtn=pause.bmp\r\nStopBtn=stop.bmp\r\n'
+    printf 'PrevBtn=prev.bmp\r\nNextBtn=next.bmp\r\nOpenBtn=open.bmp\r\n'
+    printf 'Volume-L=222\r\nVolume-T=84\r\nBalance-L=296\r\nBalance-T=84\r\n'
+    # Object, width, height, top, left.
+    while read -r name w h t l; do
+        printf '%s-W=%s\r\n%s-H=%s\r\n%s-T=%s\r\n%s-L=%s\r\n' \
+            "${name//_/ }" "$w" "${name//_/ }" "$h" "${name//_/ }" "$t" "${name//_/ }" "$l"
+    done <<'OBJECTS'
+Song_Title 200 24 18 20
+Play_Time 70 24 18 250
+Slider 320 19 50 20
+Minimize 13 13 6 308
+Close 13 11 6 326
+Prev_Buttom 22 22 86 20
+Play_Buttom 22 22 86 52
+Pause_Buttom 22 22 86 84
+Stop_Buttom 22 22 86 116
+Next_Buttom 22 22 86 148
+Open_Buttom 22 22 86 180
+OBJECTS
+} >"$skin/user.msk"
+printf '[Setting]\r\nBackMask=1\r\nMaskUsed=%s\r\nMaskLeft=480\r\nMaskTop=400\r\n' "$skin/user.msk" > "$home/Zelbar.cfg"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    openbox >/dev/null 2>&1 &
+    sleep 1
+    "$ZELBAR" >/dev/null 2>&1 &
+    player=$!
+    sleep 4
+    import -window root "$OUT/skinned-user-glyphs.png"
     kill $player
     wait $player 2>/dev/null || true
 '

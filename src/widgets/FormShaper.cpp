@@ -1,39 +1,18 @@
-// TFormShaper and TMaskedPicture: cutting a window to the outline of a picture.
+// TFormShaper: cutting a window to the outline of a picture.
 #include "widgets/FormShaper.h"
+
+#include "platform/Application.h"
+#include "platform/ClassLibError.h"
+#include "widgets/WindowShape.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
-#include <vector>
 
 namespace zelbar {
-
-QRegion TMaskedPicture::Outline() const
-{
-    if (m_picture.isNull())
-        return {};
-    const QImage image = m_picture.convertToFormat(QImage::Format_RGB32);
-    const QRgb mask = toQColor(m_maskColor).rgb() & 0x00FFFFFF;
-    std::vector<QRect> runs;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        int x = 0;
-        while (x < image.width()) {
-            while (x < image.width() && (line[x] & 0x00FFFFFF) == mask)
-                ++x;
-            const int start = x;
-            while (x < image.width() && (line[x] & 0x00FFFFFF) != mask)
-                ++x;
-            if (x > start)
-                runs.emplace_back(start, y, x - start, 1);
-        }
-    }
-    QRegion region;
-    region.setRects(runs.data(), static_cast<int>(runs.size()));
-    return region;
-}
 
 TFormShaper::TFormShaper(QWidget *form) : QObject(form), m_form(form)
 {
@@ -64,16 +43,16 @@ void TFormShaper::setBackground(QLabel *background)
 void TFormShaper::setActive(bool active)
 {
     m_active = active;
-    if (active) {
+    if (active)
         cut();
-    } else {
-        m_form->clearMask();
-        m_applied = QRegion();
-    }
+    else
+        uncut();
 }
 
 void TFormShaper::pictureChanged()
 {
+    m_bitmapStale = true;
+    m_shapeCurrent = false;
     const QImage &picture = m_picture.Picture();
     if (!picture.isNull()) {
         if (m_background) {
@@ -88,27 +67,103 @@ void TFormShaper::pictureChanged()
 
 void TFormShaper::cut()
 {
-    const QRegion outline = m_picture.Outline();
-    // A picture with no pixel left would make the window vanish for good; it keeps
-    // its rectangle instead.
-    if (outline.isEmpty()) {
-        m_form->clearMask();
-        m_applied = QRegion();
+    if (!nativeWindowShapes()) {
+        const QRegion outline = m_picture.Outline();
+        // A picture with no pixel left would make the window vanish for good; it
+        // keeps its rectangle instead.
+        m_cut = !outline.isEmpty();
+        if (m_cut)
+            m_form->setMask(outline);
+        else
+            m_form->clearMask();
         return;
     }
-    m_form->setMask(outline);
-    m_applied = outline;
+    updateBitmap();
+    applyNativeShape();
+}
+
+void TFormShaper::updateBitmap()
+{
+    if (m_bitmapStale) {
+        m_bitmap = m_picture.OutlineBitmap();
+        m_bitmapStale = false;
+        m_shapeCurrent = false;
+    }
+    // As above: a picture with no pixel left keeps the window's rectangle.
+    m_cut = !m_bitmap.isNull();
+}
+
+void TFormShaper::uncut()
+{
+    m_cut = false;
+    if (nativeWindowShapes())
+        applyNativeShape();
+    else
+        m_form->clearMask();
+}
+
+void TFormShaper::applyNativeShape()
+{
+    // A window not made yet is shaped when it is made.
+    const WId window = m_form->internalWinId();
+    if (!window)
+        return;
+    if (!m_cut) {
+        if (m_shapedWindow == window)
+            clearNativeWindowShape(window);
+        m_shapedWindow = 0;
+        return;
+    }
+    if (m_shapedWindow == window && m_shapeCurrent)
+        return;
+    try {
+        setNativeWindowShape(window, m_bitmap);
+    } catch (const ClassLibError &) {
+        // The window stands whole until the picture or its mask colour changes, and
+        // the error is not raised again at each showing.
+        m_cut = false;
+        m_bitmap = QImage();
+        m_shapedWindow = 0;
+        throw;
+    }
+    m_shapedWindow = window;
+    m_shapeCurrent = true;
+}
+
+void TFormShaper::applyNativeShapeLater()
+{
+    try {
+        applyNativeShape();
+    } catch (const ClassLibError &error) {
+        // Raised inside the window system's showing of the window, the error would
+        // cut that short; the window shows whole and the error box follows.
+        const QString message = error.message();
+        QTimer::singleShot(0, qApp, [message] { ZelbarApplication::showError(message); });
+    }
 }
 
 bool TFormShaper::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_form && event->type() == QEvent::WinIdChange && nativeWindowShapes()) {
+        // A native window made anew (or none) holds no shape of ours, even when it
+        // has the id of the window it replaces.
+        m_shapedWindow = 0;
+        if (m_cut)
+            applyNativeShapeLater();
+    }
     if (watched == m_form && event->type() == QEvent::Show) {
         if (!m_shownOnce) {
             m_shownOnce = true;
             m_active = true;
         }
-        if (m_active)
-            cut();
+        if (m_active) {
+            if (nativeWindowShapes()) {
+                updateBitmap();
+                applyNativeShapeLater();
+            } else {
+                cut();
+            }
+        }
     }
     if (m_moveMode == fmFullMove && (watched == m_form || watched == m_background)) {
         switch (event->type()) {

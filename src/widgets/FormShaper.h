@@ -1,8 +1,5 @@
 #pragma once
-// TFormShaper and TMaskedPicture: a window cut to the outline of a picture.
-//
-// TMaskedPicture is a picture with a mask colour; its outline is the union of the
-// horizontal runs of pixels, row by row, whose colour differs from the mask colour.
+// TFormShaper: a window cut to the outline of a picture (TMaskedPicture).
 //
 // TFormShaper dresses one window with it. Whenever the picture or the mask colour
 // changes it copies the picture into its Background label (if one is set), sizes the
@@ -12,38 +9,24 @@
 // itself on and cuts it, even when it was off until then. With MoveMode fmFullMove a
 // drag with the left button on the window or its background (not on another
 // control) moves the whole window.
-#include "platform/WinColor.h"
+//
+// On X11 the outline goes to the native window as a bitmap (WindowShape.h), whatever
+// the number of its runs, and the widget itself carries no mask, so that Qt never
+// sends the outline as rectangles of its own; elsewhere the widget's mask is the
+// outline. An outline the X server refuses leaves the window whole and raises the
+// picture error: from the call that cut the window, or, when the cut happens as the
+// window is shown or made, in the default error box right after.
+#include "widgets/MaskedPicture.h"
 
 #include <QImage>
 #include <QObject>
 #include <QRegion>
+#include <QtGui/qwindowdefs.h>
 
 class QLabel;
 class QWidget;
 
 namespace zelbar {
-
-class TMaskedPicture {
-public:
-    TMaskedPicture() = default;
-    TMaskedPicture(const QImage &picture, TColor maskColor)
-        : m_picture(picture), m_maskColor(maskColor)
-    {
-    }
-
-    const QImage &Picture() const { return m_picture; }
-    void setPicture(const QImage &picture) { m_picture = picture; }
-    TColor MaskColor() const { return m_maskColor; }
-    void setMaskColor(TColor color) { m_maskColor = color; }
-
-    // The pixels that differ from the mask colour (its red, green and blue; system
-    // colours resolved), as a region of the picture's coordinates.
-    QRegion Outline() const;
-
-private:
-    QImage m_picture;
-    TColor m_maskColor = cl::Black;
-};
 
 enum TShaperMoveMode { fmNone, fmFullMove };
 
@@ -65,7 +48,7 @@ public:
     void setMoveMode(TShaperMoveMode mode) { m_moveMode = mode; }
 
     // The outline the window is cut to now (empty while it stands as a rectangle).
-    QRegion AppliedOutline() const { return m_applied; }
+    QRegion AppliedOutline() const { return m_cut ? m_picture.Outline() : QRegion(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -73,6 +56,12 @@ protected:
 private:
     void pictureChanged();
     void cut();
+    void uncut();
+    void updateBitmap();
+    // Brings the native window's shape in line with the outline (X11).
+    void applyNativeShape();
+    // applyNativeShape while the window is shown or made, the picture error posted.
+    void applyNativeShapeLater();
 
     QWidget *m_form;
     TMaskedPicture m_picture;
@@ -80,7 +69,11 @@ private:
     bool m_shownOnce = false;
     QLabel *m_background = nullptr;
     TShaperMoveMode m_moveMode = fmFullMove;
-    QRegion m_applied;
+    bool m_cut = false;           // the window stands cut to the outline
+    QImage m_bitmap;              // the outline as a bitmap (X11), when not stale
+    bool m_bitmapStale = true;
+    WId m_shapedWindow = 0;       // the native window that holds a shape of ours
+    bool m_shapeCurrent = false;  // ...and that shape is m_bitmap
     bool m_dragging = false;
     QPoint m_grab;
 };

@@ -32,6 +32,7 @@ void TTransparentButton::setCaption(const QString &caption)
 void TTransparentButton::setGlyph(const QPixmap &glyph)
 {
     m_glyph = glyph;
+    m_images = {};
     update();
 }
 
@@ -52,6 +53,7 @@ void TTransparentButton::setGlyphIcon(const QIcon &icon)
 void TTransparentButton::setNumGlyphs(int count)
 {
     m_numGlyphs = std::clamp(count, 1, 4);
+    m_images = {};
     update();
 }
 
@@ -91,10 +93,24 @@ QPixmap TTransparentButton::glyphImage(int index) const
         return {};
     if (index >= m_numGlyphs)
         index = 0;
-    const int width = m_glyph.width() / m_numGlyphs;
-    QPixmap image = m_glyph.copy(index * width, 0, width, m_glyph.height());
-    image.setDevicePixelRatio(m_glyph.devicePixelRatio());
-    return image;
+    QPixmap &drawn = m_images[static_cast<std::size_t>(index)];
+    if (drawn.isNull()) {
+        const int width = m_glyph.width() / m_numGlyphs;
+        QImage image = m_glyph.copy(index * width, 0, width, m_glyph.height())
+                           .toImage()
+                           .convertToFormat(QImage::Format_ARGB32);
+        if (image.isNull())
+            return {};
+        // Each image has its own background: the colour of its bottom-left pixel.
+        const QRgb background = image.pixel(0, image.height() - 1);
+        for (int y = 0; y < image.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            std::replace(line, line + image.width(), background, QRgb(0));
+        }
+        drawn = QPixmap::fromImage(image);
+        drawn.setDevicePixelRatio(m_glyph.devicePixelRatio());
+    }
+    return drawn;
 }
 
 void TTransparentButton::paintEvent(QPaintEvent *)

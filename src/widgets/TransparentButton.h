@@ -4,7 +4,9 @@
 //
 // The glyph picture holds NumGlyphs images side by side, in the order: up, disabled,
 // pressed, down (held down). Missing images fall back to the first one. Down is a
-// state the owner sets (for toggles); the button does not flip it itself.
+// state the owner sets (for toggles); the button does not flip it itself. Within each
+// image the colour of its bottom-left pixel is drawn transparent, so that the picture
+// behind the button shows around the glyph's drawing.
 //
 // Without a glyph picture a GlyphIcon, when set, is drawn instead, filling the button
 // within its frame, in the icon mode and state of the glyph state: Normal/Off up,
@@ -22,6 +24,7 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QWidget>
+#include <array>
 
 namespace zelbar {
 
@@ -69,10 +72,12 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Image `index` of the glyph as it is drawn (its background colour transparent).
     QPixmap glyphImage(int index) const;
 
     QString m_caption;
     QPixmap m_glyph;
+    mutable std::array<QPixmap, 4> m_images; // glyphImage's results, made when first drawn
     QIcon m_glyphIcon;
     int m_numGlyphs = 1;
     bool m_down = false;

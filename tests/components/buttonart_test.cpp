@@ -191,8 +191,10 @@ TEST_F(ButtonArtTest, GlyphBitmapReplacesThePicture)
     button.resize(16, 16);
     button.setFrame(frNone);
     button.setGlyphIcon(buttonArtIcon(ButtonArt::Play));
+    // Red on a black bottom row, the glyph's background.
     QPixmap red(16, 16);
     red.fill(Qt::red);
+    QPainter(&red).fillRect(0, 15, 16, 1, Qt::black);
     button.setGlyph(red);
     const QImage shown = grabbed(button);
     EXPECT_EQ(shown.pixel(8, 8), QColor(Qt::red).rgb());

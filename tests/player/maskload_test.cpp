@@ -18,6 +18,7 @@
 #include "widgets/Slider.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QToolButton>
 
 using namespace zelbar;
@@ -144,6 +145,37 @@ TEST_F(MaskLoad, MissingGlyphsAndThumbsLeaveTheEarlierPictures)
     LoadMask(skin, writeMask(dir.path(), QStringLiteral("second.msk"), second));
     EXPECT_EQ(skin->PlayBtn->Glyph().toImage(), glyph);
     EXPECT_EQ(skin->Slider->ThumbHorizontal(), thumb);
+}
+
+// A glyph drawn white on magenta, as a user's skin draws it: the magenta, its
+// images' background, is not drawn, so the back picture shows around the drawing.
+TEST_F(MaskLoad, GlyphBackgroundsShowTheBackPicture)
+{
+    bitmap(QStringLiteral("back.bmp"), {200, 100}, QColor(0, 160, 0));
+    QImage glyph(4 * 16, 16, QImage::Format_RGB32);
+    glyph.fill(QColor(255, 0, 255));
+    for (int i = 0; i < 4; ++i)
+        QPainter(&glyph).fillRect(QRect(i * 16 + 4, 4, 8, 8), Qt::white);
+    ASSERT_TRUE(glyph.save(dir.filePath(QStringLiteral("play.bmp")), "BMP"));
+    MaskRecord mask = placedMask();
+    mask.BackImage = QStringLiteral("back.bmp");
+    mask.PlayBtn = QStringLiteral("play.bmp");
+    mask.Objects[12] = {24, 24, 60, 150}; // "Play Buttom": 24 x 24 at 150,60, clear of the others
+    LoadMask(skin, writeMask(dir.path(), QStringLiteral("glyph.msk"), mask));
+
+    const QImage shown = skin->grab(skin->PlayBtn->geometry()).toImage();
+    ASSERT_EQ(shown.size(), QSize(24, 24));
+    int magenta = 0, green = 0, white = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb pixel = shown.pixel(x, y) & 0xFFFFFF;
+            magenta += pixel == 0xFF00FF;
+            green += pixel == 0x00A000;
+            white += pixel == 0xFFFFFF;
+        }
+    EXPECT_EQ(magenta, 0);
+    EXPECT_EQ(white, 64);
+    EXPECT_EQ(green, 24 * 24 - 64);
 }
 
 TEST_F(MaskLoad, KnobsBarsAndLabelsArePlacedFromTheKnobTopAndTheBarLeft)

@@ -26,12 +26,13 @@ QString output(const QString &program, const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-// A glyph bitmap of four images: the first in the colour, the others grey.
+// A glyph bitmap of four images on grey, their background: the first holds a block
+// of the colour above its bottom row, the others are grey.
 QString makeGlyph(const QString &path, QColor first)
 {
     QImage image(64, 16, QImage::Format_RGB32);
     image.fill(Qt::gray);
-    for (int y = 0; y < 16; ++y)
+    for (int y = 0; y < 15; ++y)
         for (int x = 0; x < 16; ++x)
             image.setPixelColor(x, y, first);
     EXPECT_TRUE(image.save(path, "BMP"));

@@ -64,7 +64,7 @@ TEST(TransparentButton, ClickRules)
 }
 
 // Down is the owner's: a click does not flip it. A glyph of four images shows the
-// fourth while down.
+// fourth while down. (Each image is drawn on black, its bottom row.)
 TEST(TransparentButton, DownShowsTheFourthGlyph)
 {
     widgettest::app();
@@ -75,8 +75,8 @@ TEST(TransparentButton, DownShowsTheFourthGlyph)
     glyph.fill(Qt::black);
     {
         QPainter painter(&glyph);
-        painter.fillRect(0, 0, 4, 4, Qt::red);
-        painter.fillRect(12, 0, 4, 4, Qt::blue);
+        painter.fillRect(0, 0, 4, 3, Qt::red);
+        painter.fillRect(12, 0, 4, 3, Qt::blue);
     }
     button.setGlyph(glyph);
     button.setNumGlyphs(4);

@@ -2,8 +2,11 @@
 #include "widgets/FormShaper.h"
 
 #include "WidgetTestApp.h"
+#include "widgets/WindowShape.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -44,6 +47,102 @@ TEST(MaskedPicture, OutlineIsThePixelsThatDifferFromTheMaskColour)
     oliveExpected += QRect(0, 2, 6, 1);
     EXPECT_EQ(olive.Outline(), oliveExpected);
     EXPECT_TRUE(TMaskedPicture().Outline().isEmpty());
+}
+
+// The bitmap form of the outline holds the same pixels as its region, for pictures of
+// every row width (whole bytes or not), of other formats than 32-bit pixels and taller
+// than one strip of conversion; a picture without outline pixels has no bitmap.
+TEST(MaskedPicture, BitmapAndRegionHoldTheSamePixels)
+{
+    widgettest::app();
+    QImage noise(37, 150, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.bounded(3) == 0 ? qRgb(0, 255, 0) : qRgb(0, 0, 200));
+    QImage runs(64, 3, QImage::Format_RGB32);
+    runs.fill(QColor(0, 255, 0));
+    QPainter(&runs).fillRect(QRect(3, 0, 50, 2), Qt::black); // bytes whole and partial
+    const struct {
+        const char *name;
+        QImage picture;
+    } cases[] = {
+        {"sample", sample()},
+        {"noise", noise},
+        {"noise in a palette", noise.convertToFormat(QImage::Format_Indexed8)},
+        {"noise with alpha", noise.convertToFormat(QImage::Format_ARGB32)},
+        {"long runs", runs},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TMaskedPicture picture(c.picture, cl::Lime);
+        const QRegion outline = picture.Outline();
+        const QImage bitmap = picture.OutlineBitmap();
+        ASSERT_EQ(bitmap.size(), c.picture.size());
+        ASSERT_EQ(bitmap.format(), QImage::Format_MonoLSB);
+        for (int y = 0; y < bitmap.height(); ++y)
+            for (int x = 0; x < bitmap.width(); ++x)
+                ASSERT_EQ(bitmap.pixelIndex(x, y) == 1, outline.contains(QPoint(x, y))) << x << "," << y;
+    }
+    QImage lime(9, 4, QImage::Format_RGB32);
+    lime.fill(QColor(0, 255, 0));
+    EXPECT_TRUE(TMaskedPicture(lime, cl::Lime).OutlineBitmap().isNull());
+    EXPECT_TRUE(TMaskedPicture().OutlineBitmap().isNull());
+}
+
+// The rows of a shape bitmap as X servers of each layout take them: bit order, byte
+// order within a unit and row padding; bits past the right edge stay clear.
+TEST(WindowShapeBitmap, RowsArePackedInTheServersLayout)
+{
+    // 10 pixels wide: pixels 0, 1 and 9 set, and a stray bit past the edge.
+    QImage bitmap(10, 1, QImage::Format_MonoLSB);
+    bitmap.fill(0);
+    bitmap.scanLine(0)[0] = 0x03;
+    bitmap.scanLine(0)[1] = 0x02 | 0x80;
+    const auto bytes = [](std::initializer_list<int> list) {
+        QByteArray out;
+        for (int b : list)
+            out.append(char(b));
+        return out;
+    };
+    const struct {
+        const char *name;
+        XBitmapFormat format;
+        QByteArray expected;
+    } cases[] = {
+        {"LSB bits and bytes, 32-bit units", {true, true, 32, 32}, bytes({0x03, 0x02, 0, 0})},
+        {"MSB bits and bytes, 32-bit units", {false, false, 32, 32}, bytes({0xC0, 0x40, 0, 0})},
+        {"LSB bits in MSB-first 32-bit units", {true, false, 32, 32}, bytes({0, 0, 0x02, 0x03})},
+        {"MSB bits in LSB-first 16-bit units", {false, true, 16, 32}, bytes({0x40, 0xC0, 0, 0})},
+        {"rows padded to 16 bits", {true, true, 8, 16}, bytes({0x03, 0x02})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(xBitmapRowBytes(10, c.format), c.expected.size());
+        EXPECT_EQ(packXBitmapRows(bitmap, 0, 1, c.format), c.expected);
+    }
+}
+
+// A bitmap is cut into strips that fit a request; a row that fits none is refused.
+TEST(WindowShapeBitmap, StripsFitTheRequestLimit)
+{
+    const struct {
+        int rowBytes;
+        qint64 maxRequest;
+        int rows;
+    } cases[] = {
+        {256, 262140, (262140 - 28) / 256},
+        {2048, 16777212, (16777212 - 28) / 2048},
+        {4, 32, 1},
+        {8, 32, 0},
+        {0, 1000, 0},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(xBitmapRowsPerRequest(c.rowBytes, c.maxRequest), c.rows) << c.rowBytes << " " << c.maxRequest;
+        if (c.rows > 0) {
+            EXPECT_LE(28 + qint64(c.rowBytes) * c.rows, c.maxRequest);
+        }
+    }
 }
 
 struct ShaperTest : ::testing::Test {

@@ -1,0 +1,64 @@
+#pragma once
+// A back picture of the most runs a picture can have: every row alternates two
+// colours pixel by pixel (the first pixel of each row in `first`), written as a 4-bit
+// run-length-coded Windows bitmap. At 2048 x 2048 the file is about 41 KB and its
+// outline against either colour is over two million runs.
+#include <QByteArray>
+#include <QRgb>
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace testsupport {
+
+inline QByteArray stripedRle4Bitmap(int width, int height, QRgb first, QRgb second)
+{
+    QByteArray rows;
+    for (int y = 0; y < height; ++y) {
+        // Encoded runs of up to 254 pixels (even, so that every run starts on `first`)
+        // that alternate the palette's entries 0 and 1, then an end of line.
+        for (int left = width; left > 0;) {
+            const int run = std::min(254, left);
+            rows.append(char(run));
+            rows.append(char(0x01));
+            left -= run;
+        }
+        rows.append('\0').append('\0');
+    }
+    rows.append('\0').append('\1'); // end of the bitmap
+
+    const auto le32 = [](QByteArray &out, quint32 value) {
+        char bytes[4];
+        qToLittleEndian(value, bytes);
+        out.append(bytes, 4);
+    };
+    const auto le16 = [](QByteArray &out, quint16 value) {
+        char bytes[2];
+        qToLittleEndian(value, bytes);
+        out.append(bytes, 2);
+    };
+    const quint32 paletteBytes = 16 * 4;
+    const quint32 pixelsAt = 14 + 40 + paletteBytes;
+    QByteArray file("BM");
+    le32(file, pixelsAt + quint32(rows.size()));
+    le32(file, 0);
+    le32(file, pixelsAt);
+    le32(file, 40);                           // information header
+    le32(file, quint32(width));
+    le32(file, quint32(height));              // rows bottom up
+    le16(file, 1);                            // planes
+    le16(file, 4);                            // bits a pixel
+    le32(file, 2);                            // BI_RLE4
+    le32(file, quint32(rows.size()));
+    le32(file, 2835);
+    le32(file, 2835);
+    le32(file, 16);                           // colours used
+    le32(file, 0);
+    for (const QRgb colour : {first, second}) {
+        file.append(char(qBlue(colour))).append(char(qGreen(colour))).append(char(qRed(colour))).append('\0');
+    }
+    file.append(QByteArray(int(paletteBytes - 8), '\0'));
+    return file + rows;
+}
+
+} // namespace testsupport
