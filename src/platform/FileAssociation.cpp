@@ -5,6 +5,7 @@
 #include "AtomicFile.h"
 #include "ClassLibError.h"
 #include "DataFile.h"
+#include "ProgramIcons.h"
 #include "Registry.h"
 
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QStandardPaths>
 
 #include <functional>
+
+#include <utime.h>
 
 namespace zelbar {
 
@@ -59,26 +62,21 @@ QString slug(const QString &text)
     return out;
 }
 
-// One argument of an Exec line: quoted when it holds anything but plain characters,
-// the four characters that stay special inside quotes escaped with a backslash, and
-// "%" doubled, since it starts a field code.
-QString execArgument(const QString &arg)
+// The program's path as the first word of an Exec line: always quoted, the four
+// characters that stay special inside quotes escaped with a backslash, and "%"
+// doubled, since it starts a field code.
+QString execProgram(const QString &program)
 {
-    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
-    bool quote = arg.isEmpty();
-    for (const QChar c : arg)
-        quote = quote || reserved.contains(c);
     QString out;
-    for (const QChar c : arg) {
+    for (const QChar c : program) {
         if (c == QLatin1Char('%'))
             out += QStringLiteral("%%");
-        else if (quote && (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
-                           c == QLatin1Char('\\')))
+        else if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
             out += QLatin1Char('\\') + QString(c);
         else
             out += c;
     }
-    return quote ? QLatin1Char('"') + out + QLatin1Char('"') : out;
+    return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
 // A value of a desktop entry key: backslashes and line breaks escaped.
@@ -103,12 +101,6 @@ QString desktopValue(const QString &text)
 QString xmlEscaped(const QString &text)
 {
     return text.toHtmlEscaped();
-}
-
-QString programOf(const QString &command)
-{
-    const QStringList words = SplitCommand(command);
-    return words.isEmpty() ? QString() : words.first();
 }
 
 QStringList lines(const QByteArray &bytes)
@@ -158,21 +150,45 @@ QString configHome()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-void mirrorDesktopEntry(const QString &command, const QString &mime)
+// The pictures of a built-in icon in the user's icon theme, one file per size. The
+// theme's folder is touched when a picture is new, so that an icon cache made of the
+// folder before is known to be stale.
+void installIcon(const QString &name)
 {
-    const QString path = dataHome() + QStringLiteral("/applications/") + DesktopFileName(command);
+    const QString theme = dataHome() + QStringLiteral("/icons/hicolor");
+    bool changed = false;
+    for (int size : programIconSizes(name)) {
+        QFile picture(programIconFile(name, size));
+        if (!picture.open(QIODevice::ReadOnly))
+            continue;
+        changed |= writeIfChanged(theme + QStringLiteral("/%1x%1/apps/").arg(size) + name + QStringLiteral(".png"),
+                                  picture.readAll());
+    }
+    if (changed)
+        ::utime(QFile::encodeName(theme).constData(), nullptr);
+}
+
+void mirrorDesktopEntry(const QString &program, const QString &mime)
+{
+    const QString path = dataHome() + QStringLiteral("/applications/") + DesktopFileName(program);
     QStringList types;
     for (const QString &line : lines(currentContent(path)))
         if (line.startsWith(QLatin1String("MimeType=")))
             types = line.mid(9).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (!types.contains(mime))
         types.append(mime);
-    const QString program = QFileInfo(programOf(command)).fileName();
-    const QStringList entry = {
+    QStringList entry = {
         QStringLiteral("[Desktop Entry]"),
         QStringLiteral("Type=Application"),
-        QStringLiteral("Name=") + desktopValue(program),
-        QStringLiteral("Exec=") + desktopValue(DesktopExec(command)),
+        QStringLiteral("Name=") + desktopValue(QFileInfo(program).fileName()),
+        QStringLiteral("Exec=") + desktopValue(DesktopExec(program)),
+    };
+    const QString icon = IconName(program);
+    if (!icon.isEmpty()) {
+        installIcon(icon);
+        entry.append(QStringLiteral("Icon=") + icon);
+    }
+    entry += {
         QStringLiteral("MimeType=") + types.join(QLatin1Char(';')) + QLatin1Char(';'),
         QStringLiteral("NoDisplay=true"),
         QStringLiteral("Terminal=false"),
@@ -207,10 +223,10 @@ void setListKey(QStringList &lines, const QString &section, const QString &key,
     lines.insert(at, key + QLatin1Char('=') + value(QString()));
 }
 
-void mirrorDefaultApplication(const QString &command, const QString &mime)
+void mirrorDefaultApplication(const QString &program, const QString &mime)
 {
     const QString path = configHome() + QStringLiteral("/mimeapps.list");
-    const QString desktop = DesktopFileName(command);
+    const QString desktop = DesktopFileName(program);
     QStringList list = lines(currentContent(path));
     setListKey(list, QStringLiteral("Default Applications"), mime,
                [&](const QString &) { return desktop + QLatin1Char(';'); });
@@ -223,7 +239,10 @@ void mirrorDefaultApplication(const QString &command, const QString &mime)
     writeIfChanged(path, joined(list));
 }
 
-void mirrorMimeType(const QString &ext, const QString &mime, const QString &description, bool own)
+// The extension's MIME type: its glob, for a type of our own its comment, and the
+// icon its files show (when none is given, the one named before).
+void mirrorMimeType(const QString &ext, const QString &mime, const QString &description, bool own,
+                    const QString &icon)
 {
     const QString packages = dataHome() + QStringLiteral("/mime/packages/");
     const QString path = packages + QStringLiteral("zelbar-") + slug(ext) + QStringLiteral(".xml");
@@ -235,6 +254,14 @@ void mirrorMimeType(const QString &ext, const QString &mime, const QString &desc
     if (own)
         xml.append(QStringLiteral("    <comment>%1</comment>").arg(xmlEscaped(description)));
     xml.append(QStringLiteral("    <glob pattern=\"*.%1\"/>").arg(xmlEscaped(ext.toLower())));
+    if (!icon.isEmpty()) {
+        xml.append(QStringLiteral("    <icon name=\"%1\"/>").arg(xmlEscaped(icon)));
+    } else {
+        // No icon given: the one named before stays, as the registry's does.
+        for (const QString &line : lines(currentContent(path)))
+            if (line.trimmed().startsWith(QLatin1String("<icon ")))
+                xml.append(line);
+    }
     xml.append(QStringLiteral("  </mime-type>"));
     xml.append(QStringLiteral("</mime-info>"));
     if (!writeIfChanged(path, joined(xml)))
@@ -260,51 +287,49 @@ QString MimeTypeFor(const QString &ext, const QString &typeName)
     return QStringLiteral("application/x-") + (name.isEmpty() ? slug(ext) : name);
 }
 
-QStringList SplitCommand(const QString &command)
+QString DesktopExec(const QString &program)
 {
-    QStringList words;
-    QString word;
-    bool inQuotes = false, inWord = false;
-    for (const QChar c : command) {
-        if (c == QLatin1Char('"')) {
-            inQuotes = !inQuotes;
-            inWord = true;
-        } else if ((c == QLatin1Char(' ') || c == QLatin1Char('\t')) && !inQuotes) {
-            if (inWord)
-                words.append(word);
-            word.clear();
-            inWord = false;
-        } else {
-            word += c;
-            inWord = true;
+    return execProgram(program) + QStringLiteral(" %f");
+}
+
+QString DesktopFileName(const QString &program)
+{
+    const QString name = slug(QFileInfo(program).fileName());
+    return (name.isEmpty() ? QStringLiteral("zelbar") : name) + QStringLiteral(".desktop");
+}
+
+QString IconName(const QString &icon)
+{
+    // Only a trailing ",<digits>" is an index: a comma may stand in the path itself.
+    QString program = icon;
+    int index = 0;
+    const qsizetype comma = icon.lastIndexOf(QLatin1Char(','));
+    if (comma > 0) {
+        bool number = false;
+        const int n = icon.mid(comma + 1).toInt(&number);
+        if (number && n >= 0 && !icon.mid(comma + 1).startsWith(QLatin1Char('+'))) {
+            program = icon.left(comma);
+            index = n;
         }
     }
-    if (inWord)
-        words.append(word);
-    return words;
-}
-
-QString DesktopExec(const QString &command)
-{
-    QStringList args;
-    for (const QString &word : SplitCommand(command))
-        args.append(word == QLatin1String("%1") ? QStringLiteral("%f") : execArgument(word));
-    return args.join(QLatin1Char(' '));
-}
-
-QString DesktopFileName(const QString &command)
-{
-    const QString name = slug(QFileInfo(programOf(command)).fileName());
-    return (name.isEmpty() ? QStringLiteral("zelbar") : name) + QStringLiteral(".desktop");
+    QString name = slug(QFileInfo(program).fileName());
+    if (index > 0)
+        name += QLatin1Char('-') + QString::number(index);
+    return programIconSizes(name).isEmpty() ? QString() : name;
 }
 
 } // namespace association
 
+QString OpenCommand::registryValue() const
+{
+    return QLatin1Char('"') + program + QStringLiteral("\" \"%1\"");
+}
+
 void RegisterFileType(QString ext, QString typeName, const QString &description,
-                      const QString &icon, const QString &command)
+                      const QString &icon, const OpenCommand &command)
 {
     ext.remove(QLatin1Char('.'));
-    if (ext.isEmpty() || command.isEmpty())
+    if (ext.isEmpty() || command.program.isEmpty())
         return;
     const QString bare = ext;
     ext.prepend(QLatin1Char('.'));
@@ -329,14 +354,17 @@ void RegisterFileType(QString ext, QString typeName, const QString &description,
     setDefault(typeName, description);
     if (!icon.isEmpty())
         setDefault(typeName + QStringLiteral("\\DefaultIcon"), icon);
-    setDefault(typeName + QStringLiteral("\\shell\\open\\command"), command);
+    setDefault(typeName + QStringLiteral("\\shell\\open\\command"), command.registryValue());
 
     const QString mime = association::MimeTypeFor(bare, typeName);
     const association::KnownType *known = association::knownType(bare);
-    if (!known || known->declareGlob)
-        association::mirrorMimeType(bare, mime, description, !known);
-    association::mirrorDesktopEntry(command, mime);
-    association::mirrorDefaultApplication(command, mime);
+    const QString iconName = icon.isEmpty() ? QString() : association::IconName(icon);
+    if (!iconName.isEmpty())
+        association::installIcon(iconName);
+    if (!known || known->declareGlob || !iconName.isEmpty())
+        association::mirrorMimeType(bare, mime, description, !known, iconName);
+    association::mirrorDesktopEntry(command.program, mime);
+    association::mirrorDefaultApplication(command.program, mime);
 }
 
 } // namespace zelbar

@@ -2,6 +2,11 @@
 // RegisterFileType: makes a program the opener of a file extension, for the player's
 // audio and playlist types and the editor's mask type.
 //
+// The opener is an OpenCommand: the program's path, which the file is given to as
+// its one argument. The path is kept as one argument from the caller to the desktop
+// entry and never taken apart again, so that no character in it (a double quote, a
+// blank, "$", "%") can end the path and start another word of the command.
+//
 // The registry store (HKEY_CLASSES_ROOT) gets the Windows form, each as the default
 // value of its key: "." + extension → the type name, the type name → the
 // description, type name + "\DefaultIcon" → the icon (only when one is given), type
@@ -18,8 +23,11 @@
 // our own ("application/x-" + the type name in small letters, blanks as "-")
 // declared by a shared-mime-info package file ($XDG_DATA_HOME/mime/packages), with
 // the MIME database updated by update-mime-database when that is installed. The
-// command's arguments become the Exec line, each quoted by the desktop entry rules,
-// "%1" becoming the file (%f), so no path can turn into another command. Files are
+// Exec line is the program's path quoted by the desktop entry rules, then %f for the
+// file. The icon text ("path" or "path,index": icon index of that program) names a
+// built-in picture (ProgramIcons.h) that is installed in the user's icon theme
+// ($XDG_DATA_HOME/icons/hicolor/<size>x<size>/apps) and named as the MIME type's
+// icon, as the program's own icon is named by its desktop entry (Icon=). Files are
 // replaced atomically and only when their content changes: registering twice leaves
 // the same files as once.
 //
@@ -27,12 +35,19 @@
 // for '<name>'" from the store (the steps made before stay), "Unable to write to
 // <path>" from the desktop files, which are written after the store.
 #include <QString>
-#include <QStringList>
 
 namespace zelbar {
 
+struct OpenCommand {
+    QString program; // the program's full path; empty: no command
+
+    // The registry's form of the command: the program in double quotes, a blank, and
+    // "%1" in double quotes.
+    QString registryValue() const;
+};
+
 void RegisterFileType(QString ext, QString typeName, const QString &description,
-                      const QString &icon, const QString &command);
+                      const QString &icon, const OpenCommand &command);
 
 // The pieces of the desktop mirror, on their own for the tests.
 namespace association {
@@ -40,12 +55,16 @@ namespace association {
 // The MIME type an extension (without its dot) is mirrored to: the desktop's own for
 // the player's types, else one of ours made from the type name.
 QString MimeTypeFor(const QString &ext, const QString &typeName);
-// The words of a Windows command line: blanks separate them, double quotes group.
-QStringList SplitCommand(const QString &command);
-// A command as a desktop entry's Exec value, quoted and escaped; "%1" is the file.
-QString DesktopExec(const QString &command);
-// The desktop entry's file name for the program of a command ("zelbardrapel.desktop").
-QString DesktopFileName(const QString &command);
+// The desktop entry's Exec value (before the escapes of a string value) for a
+// program: its path in double quotes, with ", `, $ and \ escaped by a backslash and
+// "%" doubled, a blank, then %f for the file.
+QString DesktopExec(const QString &program);
+// The desktop entry's file name for a program ("zelbardrapel.desktop").
+QString DesktopFileName(const QString &program);
+// The icon theme's name for an icon text ("path" or "path,index"): the program's
+// file name in small letters, followed by "-" and the index when it is not 0
+// ("zelbar", "zelbar-1"); empty when no picture of that name is built in.
+QString IconName(const QString &icon);
 
 } // namespace association
 

@@ -11,8 +11,12 @@
 // request was accepted. Tests always set it, so that no test reaches the real
 // shutdown.
 //
-// Every call blocks the calling thread until the system or the command answers (a
-// minute at most for the command, D-Bus's own time-out for logind).
+// Every call returns once the system or the command has answered (a minute at most
+// for the command, D-Bus's own time-out for logind). Meanwhile the calling thread's
+// events run, so that the windows keep answering: a caller must expect its own
+// handlers, timers included, to run before the call returns. The command leads a
+// process group of its own; at the time-out, or when the application quits during
+// the wait, the whole group is killed and the request counts as refused.
 #include <QString>
 
 class QDBusConnection;
@@ -37,7 +41,7 @@ bool systemShutdownPermitted(ShutdownMode mode);
 bool requestShutdownOverBus(const QDBusConnection &bus, ShutdownMode mode);
 
 // The replacement command on its own: runs program with the mode's name; true when it
-// ends normally with exit code 0.
-bool requestShutdownByCommand(const QString &program, ShutdownMode mode);
+// ends normally with exit code 0 within timeoutMs.
+bool requestShutdownByCommand(const QString &program, ShutdownMode mode, int timeoutMs = 60000);
 
 } // namespace zelbar

@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/ClassLibError.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ProgramIcons.h"
 #include "platform/text/LocalText.h"
 
 namespace zelbar::drapel {
@@ -65,6 +66,7 @@ int RunEditor(int argc, char **argv)
     ZelbarApplication app(argc, argv);
     installWindowsFonts();
     QApplication::setApplicationName(QStringLiteral("Zelbar Drapel"));
+    QApplication::setWindowIcon(programIcon(QStringLiteral("zelbardrapel")));
     QApplication::setQuitOnLastWindowClosed(false);
     CreateEditorWindows();
     Form1->show();

@@ -331,8 +331,7 @@ void TForm1::FormCreate()
     const QString program = QCoreApplication::applicationFilePath();
     try {
         RegisterFileType(QStringLiteral("MSK"), QStringLiteral("Zelbar Mask"),
-                         QStringLiteral("Zelbar Mask File"), program,
-                         QLatin1Char('"') + program + QStringLiteral("\" \"%1\""));
+                         QStringLiteral("Zelbar Mask File"), program, OpenCommand{program});
     } catch (const std::exception &) {
         // The dialogs still open in the Masks folder; the error box tells the user
         // that the association could not be made.

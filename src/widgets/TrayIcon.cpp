@@ -61,9 +61,8 @@ void TRxTrayIcon::setActive(bool active)
     if (!m_tray)
         return;
     if (active) {
-        showCurrent();
         m_tray->setToolTip(m_hint);
-        m_tray->show();
+        showCurrent();
     } else {
         m_tray->hide();
     }
@@ -106,7 +105,12 @@ void TRxTrayIcon::showCurrent()
 {
     if (!m_tray)
         return;
-    m_tray->setIcon(m_frame >= 0 && m_frame < m_icons.size() ? m_icons[m_frame] : m_icon);
+    const QIcon &picture = m_frame >= 0 && m_frame < m_icons.size() ? m_icons[m_frame] : m_icon;
+    m_tray->setIcon(picture);
+    // An icon without a picture would be an empty place in the notification area:
+    // an active icon shows from the moment it has one.
+    if (m_active && !picture.isNull() && !m_tray->isVisible())
+        m_tray->show();
 }
 
 void TRxTrayIcon::activated(QSystemTrayIcon::ActivationReason reason)

@@ -2,7 +2,7 @@
 // TRxTrayIcon: the program's icon in the desktop's notification area.
 //
 // With Active on it shows Icon with Hint as its tool tip and PopupMenu on the right
-// button; a click runs OnClick and a double click OnDblClick. Animated on cycles the
+// button (an Icon without a picture shows nothing until it is given one); a click runs OnClick and a double click OnDblClick. Animated on cycles the
 // icon through Icons, one frame every Interval ms, starting from the first; Animated
 // off shows Icon again. On a desktop without a notification area nothing shows and
 // nothing fails: the properties, the animation's frame count and the events keep

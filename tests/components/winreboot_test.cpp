@@ -9,12 +9,17 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/types.h>
 
 using namespace zelbar;
 
@@ -45,6 +50,17 @@ protected:
         QFile f(dir.filePath(QStringLiteral("code")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QByteArray::number(code));
+    }
+    // Another command beside the first one.
+    QString writeScript(const QString &name, const QByteArray &body)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ndir=$(dirname \"$0\")\n" + body);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
     }
     QStringList calls()
     {
@@ -90,6 +106,58 @@ TEST_F(ShutdownCommand, ARefusalOrAMissingCommandIsReportedAsRefused)
     qputenv("ZELBAR_SHUTDOWN_COMMAND", dir.filePath(QStringLiteral("missing")).toLocal8Bit());
     EXPECT_FALSE(reboot.EndSession(EWX_SHUTDOWN));
     EXPECT_FALSE(requestShutdownByCommand(QString(), ShutdownMode::PowerOff));
+}
+
+// The process of a pid file the command wrote is still there (a zombie counts as gone).
+bool alive(const QString &pidFile)
+{
+    QFile f(pidFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray pid = f.readAll().trimmed();
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+    if (pid.isEmpty() || !stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray fields = stat.readAll();
+    return fields.mid(fields.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+// The windows answer while the command runs: here the command waits until a timer of
+// the GUI thread has fired, which it can do only while the request is under way.
+TEST_F(ShutdownCommand, TheEventsRunWhileTheCommandRuns)
+{
+    const QString command = writeScript(QStringLiteral("waits.sh"),
+                                        "while [ ! -e \"$dir/go\" ]; do sleep 0.02; done\nexit 0\n");
+    qputenv("ZELBAR_SHUTDOWN_COMMAND", command.toLocal8Bit());
+    bool fired = false;
+    QTimer::singleShot(20, [&] {
+        fired = true;
+        QFile go(dir.filePath(QStringLiteral("go")));
+        ASSERT_TRUE(go.open(QIODevice::WriteOnly));
+    });
+    TWinReboot reboot;
+    EXPECT_TRUE(reboot.EndSession(EWX_SHUTDOWN));
+    EXPECT_TRUE(fired);
+}
+
+// A command that hangs is ended at the time-out with every process it started.
+TEST_F(ShutdownCommand, ATimeOutEndsTheCommandAndItsChildren)
+{
+    const QString command = writeScript(QStringLiteral("hangs.sh"),
+                                        "sleep 300 &\n"
+                                        "echo $! > \"$dir/child.pid\"\n"
+                                        "echo $$ > \"$dir/command.pid\"\n"
+                                        "wait\n");
+    EXPECT_FALSE(requestShutdownByCommand(command, ShutdownMode::PowerOff, 2000));
+    ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("child.pid"))));
+    ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("command.pid"))));
+    // The killed child goes once its new parent has taken its exit status.
+    QElapsedTimer clock;
+    clock.start();
+    while (alive(dir.filePath(QStringLiteral("child.pid"))) && clock.elapsed() < 10000)
+        QThread::msleep(20);
+    EXPECT_FALSE(alive(dir.filePath(QStringLiteral("command.pid"))));
+    EXPECT_FALSE(alive(dir.filePath(QStringLiteral("child.pid"))));
 }
 
 TEST_F(ShutdownCommand, OnlyTheShutdownPrivilegeIsKnown)

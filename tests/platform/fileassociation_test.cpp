@@ -6,11 +6,15 @@
 
 #include "platform/ClassLibError.h"
 #include "platform/FileAssociation.h"
+#include "platform/ProgramIcons.h"
 #include "platform/Registry.h"
+#include "support/DesktopEntry.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -75,7 +79,7 @@ protected:
     ScopedEnv m_config{"XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8()};
 };
 
-const QString Command = QStringLiteral("\"/opt/zel bar/Zelbar\" \"%1\"");
+const OpenCommand Command{QStringLiteral("/opt/zel bar/Zelbar")};
 
 TEST_F(FileAssociationTest, TheExtensionLosesItsDotsAndKeepsItsCase)
 {
@@ -90,7 +94,8 @@ TEST_F(FileAssociationTest, TheExtensionLosesItsDotsAndKeepsItsCase)
     }
     EXPECT_EQ(defaultOf(QStringLiteral("Zelbar Sound File")), QStringLiteral("MPEG Sound File"));
     EXPECT_EQ(defaultOf(QStringLiteral("Zelbar Sound File\\DefaultIcon")), QStringLiteral("/opt/Zelbar"));
-    EXPECT_EQ(defaultOf(QStringLiteral("Zelbar Sound File\\shell\\open\\command")), Command);
+    EXPECT_EQ(defaultOf(QStringLiteral("Zelbar Sound File\\shell\\open\\command")),
+              QStringLiteral("\"/opt/zel bar/Zelbar\" \"%1\""));
     EXPECT_EQ(mimeappsDefault(QStringLiteral("audio/mpeg")), QStringLiteral("zelbar.desktop;"));
 }
 
@@ -117,7 +122,7 @@ TEST_F(FileAssociationTest, AnEmptyIconLeavesTheIconKeyAlone)
 
 TEST_F(FileAssociationTest, AnEmptyCommandOrExtensionWritesNothing)
 {
-    RegisterFileType(QStringLiteral("MP3"), QStringLiteral("T"), QStringLiteral("D"), QStringLiteral("I"), QString());
+    RegisterFileType(QStringLiteral("MP3"), QStringLiteral("T"), QStringLiteral("D"), QStringLiteral("I"), OpenCommand{});
     RegisterFileType(QStringLiteral("..."), QStringLiteral("T"), QStringLiteral("D"), QStringLiteral("I"), Command);
     RegisterFileType(QString(), QStringLiteral("T"), QStringLiteral("D"), QStringLiteral("I"), Command);
     EXPECT_TRUE(snapshot().empty());
@@ -135,7 +140,7 @@ TEST_F(FileAssociationTest, RegisteringTwiceLeavesTheSameFilesAsOnce)
                              QStringLiteral("Music Album List"), player + QStringLiteral(",1"), Command);
         RegisterFileType(QStringLiteral("MSK"), QStringLiteral("Zelbar Mask"), QStringLiteral("Zelbar Mask File"),
                          QStringLiteral("/opt/zel bar/ZelbarDrapel"),
-                         QStringLiteral("\"/opt/zel bar/ZelbarDrapel\" \"%1\""));
+                         OpenCommand{QStringLiteral("/opt/zel bar/ZelbarDrapel")});
     };
     registerAll();
     const auto once = snapshot();
@@ -165,7 +170,7 @@ TEST_F(FileAssociationTest, TheDesktopToolsFindTheDefaultApplication)
     if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
         GTEST_SKIP() << "xdg-mime is not installed";
     RegisterFileType(QStringLiteral("MSK"), QStringLiteral("Zelbar Mask"), QStringLiteral("Zelbar Mask File"),
-                     QString(), QStringLiteral("\"/opt/ZelbarDrapel\" \"%1\""));
+                     QString(), OpenCommand{QStringLiteral("/opt/ZelbarDrapel")});
     RegisterFileType(QStringLiteral("MP3"), QStringLiteral("Zelbar Sound File"), QStringLiteral("MPEG Sound File"),
                      QString(), Command);
     const auto query = [](const QString &mime) {
@@ -197,22 +202,125 @@ TEST_F(FileAssociationTest, OtherLinesOfTheDefaultsListStay)
                              "[Added Associations]\naudio/mpeg=zelbar.desktop;other.desktop;\n"));
 }
 
-TEST(FileAssociationExecTest, CommandWordsAreQuotedForTheExecLine)
+// Whatever the program's folder is called, the desktop entry starts that program with
+// the file as its one argument (read by the desktop entry rules), and the registry
+// keeps its own form of the command.
+TEST_F(FileAssociationTest, TheExecLineStartsTheProgramWhateverItsPathHolds)
+{
+    const char *const folders[] = {
+        "/usr/bin",
+        "/home/a b",
+        "/x/sh\" -c \"touch $HOME/PWNED\" \"",
+        "/x/$HOME`id`/Zel\\bar",
+        "/x/100%/%f %1 %%",
+        "/x/a;rm -rf ~|&<>*?#()'",
+        "/x/tab\there/line\nbreak",
+        "/x/\"\"\\\"\\\\",
+    };
+    const QString file = QStringLiteral("/music/a \"song\" $1 %f.mp3");
+    for (const char *folder : folders) {
+        const QString program = QString::fromUtf8(folder) + QStringLiteral("/Zelbar");
+        RegisterFileType(QStringLiteral("MP3"), QStringLiteral("Zelbar Sound File"), QStringLiteral("MPEG Sound File"),
+                         program, OpenCommand{program});
+        EXPECT_EQ(defaultOf(QStringLiteral("Zelbar Sound File\\shell\\open\\command")),
+                  QLatin1Char('"') + program + QStringLiteral("\" \"%1\""));
+        const QString entry = path(QStringLiteral("data/applications/zelbar.desktop"));
+        const QString exec = testsupport::desktopEntryKeys(entry).value(QStringLiteral("Exec"));
+        const std::optional<QStringList> words = testsupport::execArguments(exec, file);
+        ASSERT_TRUE(words.has_value()) << folder << " gives " << exec.toStdString();
+        EXPECT_EQ(words->join(QStringLiteral("] [")), QStringList({program, file}).join(QStringLiteral("] [")))
+            << folder << " gives " << exec.toStdString();
+        EXPECT_TRUE(snapshot().count(entry)); // one entry, named for the program's file
+    }
+    EXPECT_EQ(association::DesktopFileName(QStringLiteral("/a \" b/ZelbarDrapel")),
+              QStringLiteral("zelbardrapel.desktop"));
+}
+
+// The programs' icons are installed in the user's icon theme at every size drawn, and
+// named by the desktop entries (the program's icon) and the MIME types (the icon the
+// registration gives: the player's second one for its playlists).
+TEST_F(FileAssociationTest, TheIconsAreInstalledAndNamed)
+{
+    const QString player = QStringLiteral("/opt/Zel,bar/Zelbar");
+    RegisterFileType(QStringLiteral("MP3"), QStringLiteral("Zelbar Sound File"), QStringLiteral("MPEG Sound File"),
+                     player, OpenCommand{player});
+    RegisterFileType(QStringLiteral("M3U"), QStringLiteral("Zelbar PlayList File"), QStringLiteral("Music Album List"),
+                     player + QStringLiteral(",1"), OpenCommand{player});
+    const QString editor = QStringLiteral("/opt/ZelbarDrapel");
+    RegisterFileType(QStringLiteral("MSK"), QStringLiteral("Zelbar Mask"), QStringLiteral("Zelbar Mask File"), editor,
+                     OpenCommand{editor});
+
+    for (const char *name : {"zelbar", "zelbar-1", "zelbardrapel"}) {
+        const QList<int> sizes = programIconSizes(QString::fromLatin1(name));
+        EXPECT_GE(sizes.size(), 4) << name;
+        EXPECT_TRUE(sizes.contains(16) && sizes.contains(48)) << name;
+        for (int size : sizes) {
+            const QString file = path(QStringLiteral("data/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(QLatin1String(name)));
+            const QImage picture(file);
+            EXPECT_EQ(picture.size(), QSize(size, size)) << file.toStdString();
+            EXPECT_TRUE(picture.hasAlphaChannel()) << file.toStdString();
+        }
+    }
+    EXPECT_EQ(testsupport::desktopEntryKeys(path(QStringLiteral("data/applications/zelbar.desktop"))).value(QStringLiteral("Icon")),
+              QStringLiteral("zelbar"));
+    EXPECT_EQ(testsupport::desktopEntryKeys(path(QStringLiteral("data/applications/zelbardrapel.desktop"))).value(QStringLiteral("Icon")),
+              QStringLiteral("zelbardrapel"));
+    const auto packageIcon = [&](const char *ext) {
+        const QString xml = QString::fromUtf8(readAll(path(QStringLiteral("data/mime/packages/zelbar-%1.xml").arg(QLatin1String(ext)))));
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("<icon name=\"([^\"]*)\"/>")).match(xml);
+        return m.hasMatch() ? m.captured(1) : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(packageIcon("mp3"), QStringLiteral("zelbar"));
+    EXPECT_EQ(packageIcon("m3u"), QStringLiteral("zelbar-1"));
+    EXPECT_EQ(packageIcon("msk"), QStringLiteral("zelbardrapel"));
+    // A registration without an icon leaves the type's icon as it was.
+    RegisterFileType(QStringLiteral("M3U"), QStringLiteral("Zelbar PlayList File"), QStringLiteral("Music Album List"),
+                     QString(), OpenCommand{player});
+    EXPECT_EQ(packageIcon("m3u"), QStringLiteral("zelbar-1"));
+
+    // The desktop's own tools find the types' icons.
+    if (QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty())
+        return;
+    const QString icons = QString::fromUtf8(readAll(path(QStringLiteral("data/mime/icons"))));
+    EXPECT_TRUE(icons.contains(QStringLiteral("audio/x-mpegurl:zelbar-1\n"))) << icons.toStdString();
+    EXPECT_TRUE(icons.contains(QStringLiteral("application/x-zelbar-mask:zelbardrapel\n"))) << icons.toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("gio")).isEmpty())
+        return;
+    const auto iconsOf = [&](const QString &name, const QByteArray &content) {
+        QFile f(path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        QProcess gio;
+        gio.start(QStringLiteral("gio"), {QStringLiteral("info"), QStringLiteral("-a"), QStringLiteral("standard::icon"),
+                                          path(name)});
+        gio.waitForFinished(20000);
+        const QString out = QString::fromUtf8(gio.readAllStandardOutput());
+        return out.mid(out.indexOf(QStringLiteral("standard::icon: ")) + 16).section(QLatin1Char(','), 0, 0);
+    };
+    EXPECT_EQ(iconsOf(QStringLiteral("list.m3u"), "#EXTM3U\n/music/a.mp3\n"), QStringLiteral("zelbar-1"));
+    EXPECT_EQ(iconsOf(QStringLiteral("song.mp3"), QByteArray("ID3\3\0\0\0\0\0\0", 10) + "0123456789"),
+              QStringLiteral("zelbar"));
+    EXPECT_EQ(iconsOf(QStringLiteral("skin.msk"), "[Zelbar Mask]\r\nBackImage=b.bmp\r\n"), QStringLiteral("zelbardrapel"));
+}
+
+TEST(FileAssociationIconTest, TheIconTextNamesAnIconOfTheProgram)
 {
     const struct {
-        const char *command;
-        const char *exec;
+        const char *icon;
+        const char *name;
     } cases[] = {
-        {"\"/usr/bin/Zelbar\" \"%1\"", "/usr/bin/Zelbar %f"},
-        {"\"/home/a b/Zelbar\" \"%1\"", "\"/home/a b/Zelbar\" %f"},
-        {"\"/x/$HOME`id`/Zel\\bar\" \"%1\"", "\"/x/\\$HOME\\`id\\`/Zel\\\\bar\" %f"},
-        {"\"/x/100%/Zelbar\" \"%1\"", "/x/100%%/Zelbar %f"},
-        {"\"/x/a;rm -rf/Zelbar\" %1", "\"/x/a;rm -rf/Zelbar\" %f"},
+        {"/opt/zel bar/Zelbar", "zelbar"},
+        {"/opt/zel bar/Zelbar,1", "zelbar-1"},
+        {"/opt/zel bar/Zelbar,0", "zelbar"},
+        {"/opt/a,1/ZelbarDrapel", "zelbardrapel"}, // a comma of the path is no index
+        {"/opt/Zelbar,7", ""},                     // no such picture
+        {"/opt/Zelbar,x", ""},
+        {"/opt/Other", ""},
+        {"", ""},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(association::DesktopExec(QString::fromUtf8(c.command)), QString::fromUtf8(c.exec)) << c.command;
-    EXPECT_EQ(association::DesktopFileName(QStringLiteral("\"/a b/ZelbarDrapel\" \"%1\"")),
-              QStringLiteral("zelbardrapel.desktop"));
+        EXPECT_EQ(association::IconName(QString::fromUtf8(c.icon)), QString::fromUtf8(c.name)) << c.icon;
 }
 
 TEST_F(FileAssociationTest, AReadOnlyDataFolderIsReportedAfterTheStoreWasWritten)
@@ -233,7 +341,7 @@ TEST_F(FileAssociationTest, AReadOnlyDataFolderIsReportedAfterTheStoreWasWritten
         QByteArray out;
         try {
             RegisterFileType(QStringLiteral("MSK"), QStringLiteral("Zelbar Mask"), QStringLiteral("Zelbar Mask File"),
-                             QString(), QStringLiteral("\"/opt/ZelbarDrapel\" \"%1\""));
+                             QString(), OpenCommand{QStringLiteral("/opt/ZelbarDrapel")});
             out = "no error";
         } catch (const ClassLibError &e) {
             out = e.message().toUtf8();

@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 #include <QTest>
+#include <QTimer>
 
 using namespace zelbar;
 
@@ -203,6 +204,38 @@ TEST_F(ShutdownRefused, TheStateIsSavedBeforeTheRequest)
     EXPECT_TRUE(text.contains(QStringLiteral("ShutNumSong=7")));
     EXPECT_TRUE(text.contains(QStringLiteral("ShutTime=5")));
     EXPECT_TRUE(readFile(m3u).contains(QStringLiteral("x.mp3")));
+}
+
+// The player answers while the system decides: its timers run during the request (a
+// minute tick that still finds 0, and the end of a song the user started meanwhile),
+// and neither asks the system a second time. The system here waits until that tick
+// has come, then refuses.
+TEST_F(ShutdownRefused, ThePlayerAnswersWhileTheSystemIsAskedAndAsksOnce)
+{
+    const QString go = scripts.filePath(QStringLiteral("go"));
+    QFile script(scripts.filePath(QStringLiteral("shutdown.sh")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\nwhile [ ! -e '%2' ]; do sleep 0.02; done\nexit 1\n")
+                     .arg(logPath(), go)
+                     .toUtf8());
+    script.close();
+    arm(0, 1);
+    Form1->ShutTimerTimer();
+    bool asking = true, tickedWhileAsking = false;
+    QTimer::singleShot(20, Form1, [&] {
+        tickedWhileAsking = asking;
+        Form1->ShutTimerTimer();
+        ShutdownMode = 2; // as if the user armed the songs meanwhile; a song ends
+        ShutdownSongs = 0;
+        songEnds();
+        QFile(go).open(QIODevice::WriteOnly);
+    });
+    Form1->ShutTimerTimer(); // finds 0: asks
+    asking = false;
+    EXPECT_TRUE(tickedWhileAsking);
+    EXPECT_EQ(requests(), 1);
+    EXPECT_EQ(answers.count(QStringLiteral("MessageBox")), 1);
+    EXPECT_EQ(ShutdownMode, 3);
 }
 
 // The exit buttons are red while a shutdown is armed, in any mode but 3; Ok with

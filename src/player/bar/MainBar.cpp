@@ -12,6 +12,7 @@
 #include "mpeginfo/ThrottledDispatch.h"
 #include "platform/Application.h"
 #include "platform/LocalFiles.h"
+#include "platform/ProgramIcons.h"
 #include "platform/WindowType.h"
 #include "player/bar/PlayerState.h"
 #include "player/formats/PlaylistFiles.h"
@@ -207,7 +208,8 @@ TForm1::TForm1(QWidget *parent)
 
     TrayIcon = new TRxTrayIcon(this);
     TrayIcon->setHint(QStringLiteral("Zelbar Version 1.4"));
-    TrayIcon->setIcon(QApplication::windowIcon());
+    // The player's own picture at rest, given before the icon is shown.
+    TrayIcon->setIcon(programIcon(QStringLiteral("zelbar")));
     Vumeter = new TVumeter(this);
     Vumeter->setSource([this]() -> std::pair<int, int> {
         if (!Engine)

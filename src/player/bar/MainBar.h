@@ -199,6 +199,8 @@ public:
     // tests at the end of a song, and the shutdown itself, which saves everything and
     // asks the system to power off; true when the system accepted. A refusal is shown
     // and leaves the player as it was, playback stopped and the shutdown disarmed.
+    // The windows keep answering while the system decides; a second request meanwhile
+    // (a tick, the end of a song the user started) is not made.
     void ShutTimerTimer();
     void ShutdownAtEndOfStream();
     bool ShutdownNow();
@@ -283,6 +285,8 @@ private:
     // (its load lets events run) waits for it.
     bool m_takingHandOver = false;
     bool m_handOverPending = false;
+    // ShutdownNow waits for the system's answer.
+    bool m_askingShutdown = false;
     // Data files that were there at start but could not be read; the exit leaves them.
     QStringList m_keptFiles;
     // The balance and PCM levels of the volume commands whose echo has not come yet,

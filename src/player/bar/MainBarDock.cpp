@@ -63,20 +63,35 @@ bool maskMode()
     return Form2 && Form2->UseMask->isChecked();
 }
 
-// The tray icon: three level bars on the bar's lime; frame n of the animation moves
-// the bars as a meter does while a song plays. Frame -1 is the icon at rest.
+// The tray icon's animation: frame n of the player's picture (three level bars on
+// its dark tile) with the bars moved as a meter moves them while a song plays. It is
+// drawn on a 16-pixel grid at twice that size, so that a notification area scales
+// it as it scales the picture at rest.
 QIcon trayPicture(int frame)
 {
     static constexpr int heights[4][3] = {{6, 10, 4}, {10, 5, 8}, {4, 12, 10}, {8, 7, 13}};
-    static constexpr int rest[3] = {5, 5, 5};
-    const int *bars = frame < 0 ? rest : heights[frame % 4];
-    QPixmap picture(16, 16);
-    picture.fill(QColor(0, 255, 0));
+    const int *bars = heights[frame % 4];
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
     QPainter painter(&picture);
+    painter.scale(2, 2);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The tile and the bars stand where the player's picture has them.
+    QLinearGradient tile(0, 0.65, 0, 15.35);
+    tile.setColorAt(0, QColor(52, 58, 66));
+    tile.setColorAt(1, QColor(14, 16, 20));
+    painter.setPen(QPen(Qt::black, 0.5));
+    painter.setBrush(tile);
+    painter.drawRoundedRect(QRectF(0.9, 0.9, 14.2, 14.2), 2.6, 2.6);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::black);
-    for (int i = 0; i < 3; ++i)
-        painter.drawRect(2 + i * 5, 15 - bars[i], 3, bars[i]);
+    QLinearGradient level(0, 12.8, 0, 3.2);
+    level.setColorAt(0, QColor(40, 230, 40));
+    level.setColorAt(1, QColor(250, 235, 40));
+    painter.setBrush(level);
+    for (int i = 0; i < 3; ++i) {
+        const qreal height = 9.6 * bars[i] / 13;
+        painter.drawRect(QRectF(3.2 + i * 3.55, 12.8 - height, 2.5, height));
+    }
     return QIcon(picture);
 }
 
@@ -114,8 +129,6 @@ void TForm1::connectBarHandlers()
     connect(ShowTime1, &QAction::triggered, this, [this] { ConfigBtnClick(); });
     connect(ChangeMask, &QAction::triggered, this, [this] { ChangeMaskClick(); });
 
-    if (TrayIcon->Icon().isNull())
-        TrayIcon->setIcon(trayPicture(-1));
     TrayIcon->setIcons({trayPicture(0), trayPicture(1), trayPicture(2), trayPicture(3)});
     TrayIcon->OnClick = [this] { TrayIconClick(); };
     TrayIcon->OnDblClick = [this] { TrayIconDblClick(); };

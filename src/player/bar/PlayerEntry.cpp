@@ -8,6 +8,7 @@
 #include "platform/ClassLibError.h"
 #include "platform/ProgramFolder.h"
 #include "platform/text/LocalText.h"
+#include "platform/ProgramIcons.h"
 #include "platform/Registry.h"
 #include "player/bar/InstanceGuard.h"
 #include "player/bar/MainBar.h"
@@ -147,6 +148,7 @@ int runPlayer(int argc, char **argv)
     engine::initGlobal();
     ZelbarApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Zelbar"));
+    QApplication::setWindowIcon(programIcon(QStringLiteral("zelbar")));
     // Closing the main window ends the program; closing any other window hides it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // The toolkit fills large areas from a pool of threads. The player's pictures are

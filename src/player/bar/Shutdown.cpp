@@ -58,11 +58,17 @@ bool TForm1::ShutdownNow()
     // The sound stops at once and everything is saved before the system is asked, so
     // that the state is on disk whatever the system answers. The engine, the meter
     // and the tray icon go only once the system has accepted: a refusal leaves a
-    // player that still works.
+    // player that still works. The windows answer while the system decides, so a
+    // second request can come meanwhile: it is not made.
+    if (m_askingShutdown)
+        return false;
     Engine->OutputReset();
     Engine->Stop();
     SaveSettings();
-    if (WinShutdown->EndSession(EWX_SHUTDOWN)) {
+    m_askingShutdown = true;
+    const bool accepted = WinShutdown->EndSession(EWX_SHUTDOWN);
+    m_askingShutdown = false;
+    if (accepted) {
         Engine->Exit();
         Vumeter->Close();
         TrayIcon->setActive(false);
@@ -72,6 +78,11 @@ bool TForm1::ShutdownNow()
         closeModalBoxes();
         return true;
     }
+
+    // The player was closed while the system was asked: the close has saved and
+    // ended everything, and there is nobody left to tell.
+    if (CloseRequested)
+        return false;
 
     // Refused (no login manager, not permitted, the replacement command failed): the
     // shutdown is disarmed, as if "Windows Shutdown :)" had been chosen, so that the

@@ -286,9 +286,10 @@ void TForm2::ModuleClick()
 void TForm2::RegistreClick()
 {
     // The player opens its three audio and two playlist types; the playlists show the
-    // program's second icon.
+    // program's second icon. The program's path stays one argument of the open
+    // command, whatever characters it holds.
     const QString program = QCoreApplication::applicationFilePath();
-    const QString command = QLatin1Char('"') + program + QStringLiteral("\" \"%1\"");
+    const OpenCommand command{program};
     for (const char *ext : {"MP1", "MP2", "MP3"})
         RegisterFileType(QString::fromLatin1(ext), QStringLiteral("Zelbar Sound File"),
                          QStringLiteral("MPEG Sound File"), program, command);

@@ -1,0 +1,102 @@
+// The tray icon on an X server of this program's own with a notification area (a
+// window of the test holds the tray's selection, as a panel does): the player's icon
+// has its picture before it is shown, so Qt never warns "No Icon set", and the tray
+// icon component shows nothing until it has a picture. Skipped without Xvfb.
+// labels: xvfb
+#include "PlaylistWindowFixture.h"
+#include "support/PrivateDisplay.h"
+
+#include "platform/ProgramIcons.h"
+#include "widgets/TrayIcon.h"
+
+#include <QPixmap>
+#include <QSystemTrayIcon>
+
+#include <X11/Xlib.h>
+
+using namespace zelbar;
+
+namespace {
+
+QStringList &warnings()
+{
+    static QStringList list;
+    return list;
+}
+
+void collect(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg)
+        warnings().append(message);
+}
+
+QStringList trayWarnings()
+{
+    return warnings().filter(QStringLiteral("QSystemTrayIcon"));
+}
+
+class TrayIconOnX11 : public ::testing::Test {
+protected:
+    static inline bool ready = false;
+
+    static void SetUpTestSuite()
+    {
+        static testsupport::PrivateDisplay display;
+        if (!display.start())
+            return;
+        // The notification area: the owner of the screen's tray selection.
+        static Display *tray = XOpenDisplay(nullptr);
+        if (!tray)
+            return;
+        const Window area = XCreateSimpleWindow(tray, DefaultRootWindow(tray), 0, 0, 1, 1, 0, 0, 0);
+        XSetSelectionOwner(tray, XInternAtom(tray, "_NET_SYSTEM_TRAY_S0", False), area, CurrentTime);
+        XSync(tray, False);
+        qInstallMessageHandler(collect);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        plwintest::player();
+        ready = true;
+    }
+
+    void SetUp() override
+    {
+        if (!ready)
+            GTEST_SKIP() << "needs Xvfb";
+        ASSERT_TRUE(TRxTrayIcon::Available());
+    }
+};
+
+QSystemTrayIcon *shownIcon(TRxTrayIcon *tray)
+{
+    return tray->findChild<QSystemTrayIcon *>();
+}
+
+} // namespace
+
+TEST_F(TrayIconOnX11, ThePlayersIconHasItsPictureBeforeItShows)
+{
+    EXPECT_TRUE(trayWarnings().isEmpty()) << trayWarnings().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(Form1->TrayIcon->Active());
+    EXPECT_FALSE(Form1->TrayIcon->Icon().isNull());
+    QSystemTrayIcon *shown = shownIcon(Form1->TrayIcon);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_FALSE(shown->icon().pixmap(16, 16).isNull());
+    // At rest it is the player's own picture.
+    EXPECT_EQ(shown->icon().pixmap(16, 16).toImage(), programIcon(QStringLiteral("zelbar")).pixmap(16, 16).toImage());
+}
+
+TEST_F(TrayIconOnX11, AnIconWithoutAPictureWaitsForOne)
+{
+    warnings().clear();
+    TRxTrayIcon tray;
+    tray.setActive(true);
+    EXPECT_TRUE(tray.Active());
+    EXPECT_FALSE(shownIcon(&tray)->isVisible());
+    QPixmap picture(16, 16);
+    picture.fill(Qt::green);
+    tray.setIcon(QIcon(picture));
+    EXPECT_TRUE(shownIcon(&tray)->isVisible());
+    tray.setActive(false);
+    EXPECT_FALSE(shownIcon(&tray)->isVisible());
+    EXPECT_TRUE(trayWarnings().isEmpty()) << trayWarnings().join(QLatin1Char('\n')).toStdString();
+}
