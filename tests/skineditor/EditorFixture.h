@@ -21,20 +21,30 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 
 namespace editortest {
 
+// The editor's own application object, so that an exception a handler lets out while
+// the event loop runs it is shown by the application's error box, which asks the
+// dialog hook like every dialog.
 inline QApplication &app()
 {
     static int argc = 1;
     static char name[] = "skineditor_test";
     static char *argv[] = {name, nullptr};
-    static QApplication *instance = [] {
-        auto *a = new QApplication(argc, argv);
-        zelbar::installWindowsFonts();
-        return a;
-    }();
+    static QApplication *instance = new zelbar::ZelbarApplication(argc, argv);
     return *instance;
+}
+
+// Runs a handler as the event loop runs it, then what it left for the loop: what it
+// raises on the way shows as an error box among the dialog requests, as the user
+// would see it.
+inline void runFromEventLoop(const std::function<void()> &handler)
+{
+    QMetaObject::invokeMethod(qApp, handler, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 inline void PrintTo(const QString &text, std::ostream *out)
@@ -135,6 +145,23 @@ protected:
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
     void answer(const QString &kind, const QVariant &value) { answers[kind].push_back(value); }
+
+    // The kinds of the requests that reached the hook, in order, and the same with
+    // each request's text.
+    std::string requestKinds() const
+    {
+        QStringList kinds;
+        for (const auto &r : requests)
+            kinds.append(r.kind);
+        return kinds.join(QStringLiteral(", ")).toStdString();
+    }
+    std::string requestLog() const
+    {
+        QStringList log;
+        for (const auto &r : requests)
+            log.append(r.kind + QStringLiteral(": ") + r.text);
+        return log.join(QLatin1Char('\n')).toStdString();
+    }
 
     // The requests of one kind that reached the hook.
     int requestsOf(const QString &kind) const

@@ -12,6 +12,7 @@
 #include "widgets/Slider.h"
 #include "widgets/TransparentButton.h"
 
+#include <QAction>
 #include <QLabel>
 
 using namespace editortest;
@@ -20,7 +21,17 @@ using namespace zelbar::drapel;
 
 namespace {
 
-using TestWindowTest = EditorTest;
+class TestWindowTest : public EditorTest {
+protected:
+    // The menu item "Test Mask" as the user chooses it: the mask dialog answered with
+    // the file, the handler run by the event loop, so that an error it raises shows in
+    // an error box as in the program.
+    void testMaskFromMenu(const QString &mask)
+    {
+        answer(QStringLiteral("TOpenDialog"), mask);
+        runFromEventLoop([] { Form1->TestMask1->trigger(); });
+    }
+};
 
 TEST_F(TestWindowTest, AMaskIsShownAsThePlayerWouldShowIt)
 {
@@ -103,15 +114,16 @@ TEST_F(TestWindowTest, AMovedAwayBackPictureShowsNothingAndNoMessage)
     makeBitmap(path(QStringLiteral("back.bmp")), {90, 60}, Qt::blue);
     const QString mask = makeMask(path(QStringLiteral("m.msk")),
                                   {QStringLiteral("BackImage=back.bmp"), QStringLiteral("Author=A")});
-    LoadMaskForTest(Form5, mask);
+    testMaskFromMenu(mask);
     ASSERT_TRUE(Form5->isVisible());
     QFile::remove(path(QStringLiteral("back.bmp")));
-    LoadMaskForTest(Form5, mask);
+    testMaskFromMenu(mask);
     EXPECT_FALSE(Form5->isVisible());
     EXPECT_EQ(Form5->Title->Lines().size(), 2);
-    LoadMaskForTest(Form5, path(QStringLiteral("none.msk")));
+    testMaskFromMenu(path(QStringLiteral("none.msk")));
     EXPECT_FALSE(Form5->isVisible());
-    EXPECT_TRUE(requests.empty() || requestsOf(QStringLiteral("ErrorBox")) == 0);
+    // The three mask dialogs and nothing else: no error box, no message.
+    EXPECT_EQ(requestKinds(), "TOpenDialog, TOpenDialog, TOpenDialog") << requestLog();
 }
 
 TEST_F(TestWindowTest, ABadPictureStopsTheTestWithTheWindowHidden)
@@ -124,6 +136,12 @@ TEST_F(TestWindowTest, ABadPictureStopsTheTestWithTheWindowHidden)
     EXPECT_THROW(LoadMaskForTest(Form5, mask), ClassLibError);
     EXPECT_FALSE(Form5->isVisible());
     EXPECT_EQ(Form5->Title->Lines().size(), 1);
+
+    // From the menu the error box shows the picture error, and the program goes on.
+    testMaskFromMenu(mask);
+    EXPECT_FALSE(Form5->isVisible());
+    EXPECT_EQ(requestKinds(), "TOpenDialog, ErrorBox") << requestLog();
+    EXPECT_EQ(requests.back().text, QStringLiteral("Bitmap image is not valid"));
 }
 
 } // namespace
