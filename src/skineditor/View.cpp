@@ -96,14 +96,6 @@ const PlaceholderSpec placeholderSpecs[] = {
     {&TForm2::RandBtn, "Rand", {8, 176, 33, 25}, frLight, 19},
 };
 
-void centre(QWidget *window)
-{
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
-    }
-}
-
 // The list item of a font size: the sizes run from 8 to 30 in steps of 2, an odd
 // size falling to the even one below it. Sizes outside the list select its nearest
 // end, so that the list always names a size and the next save writes one.
@@ -149,7 +141,7 @@ TForm2::TForm2(QWidget *parent)
 
     // FormCreate: the shaper shows its picture in the back picture.
     FormShaper1->setBackground(BackImage);
-    centre(this);
+    CentreOnScreen(this);
 }
 
 TForm2::~TForm2()
@@ -198,6 +190,17 @@ int within(int value, int low)
 
 } // namespace
 
+void CentreOnScreen(QWidget *window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int left = area.left() + std::max(0, (area.width() - window->width()) / 2);
+    const int top = area.top() + std::max(0, (area.height() - window->height()) / 2);
+    window->move(left, top);
+}
+
 void PlaceControl(QWidget *control, int left, int top, int width, int height)
 {
     control->setGeometry(within(left, -ControlLimit), within(top, -ControlLimit), within(width, 0),
@@ -229,6 +232,7 @@ void LoadMaskForEdit(TForm2 *window, const QString &path)
         window->BackImage->resize(picture.size());
         window->resize(picture.size());
         window->FormShaper1->setPicture(window->BackBitmap());
+        CentreOnScreen(window);
     }
 
     main->ThumbName->setText(mask.SliderThumb);

@@ -14,12 +14,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 
@@ -109,6 +112,24 @@ inline QString makeMask(const QString &path, const QStringList &lines)
     writeBytes(path, (QStringLiteral("[Zelbar Mask]\r\n") + lines.join(QStringLiteral("\r\n")) +
                       QStringLiteral("\r\n")).toUtf8());
     return path;
+}
+
+// Whether the window stands in the middle of the primary screen's available area; a
+// window larger than the area along an axis starts at the area's edge there.
+inline ::testing::AssertionResult centredOnScreen(const QWidget *window)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect g = window->geometry();
+    const auto axis = [](int low, int high, int start, int end) {
+        if (end - start > high - low)
+            return start == low;
+        return start >= low && end <= high && std::abs((start - low) - (high - end)) <= 1;
+    };
+    if (axis(area.left(), area.right(), g.left(), g.right()) && axis(area.top(), area.bottom(), g.top(), g.bottom()))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "window at " << g.x() << "," << g.y() << " " << g.width() << "x"
+                                         << g.height() << " on a screen area " << area.width() << "x"
+                                         << area.height();
 }
 
 class EditorTest : public ::testing::Test {

@@ -110,6 +110,16 @@ TEST_F(LoadMaskForEditTest, AMissingBackBitmapKeepsThePreviousPicture)
     EXPECT_EQ(Form1->CP1->SelectedColor(), 99);
 }
 
+TEST_F(LoadMaskForEditTest, TheLayoutWindowIsCentredOnceItTakesTheBackBitmapsSize)
+{
+    for (const QSize size : {QSize(600, 400), QSize(2000, 1500), QSize(91, 61)}) {
+        makeBitmap(path(QStringLiteral("back.bmp")), size, Qt::blue);
+        LoadMaskForEdit(Form2, makeMask(path(QStringLiteral("m.msk")), {QStringLiteral("BackImage=back.bmp")}));
+        ASSERT_EQ(Form2->size(), size);
+        EXPECT_TRUE(centredOnScreen(Form2));
+    }
+}
+
 TEST_F(LoadMaskForEditTest, FontSizesSelectTheirListEntry)
 {
     const std::pair<int, const char *> cases[] = {

@@ -154,6 +154,17 @@ TEST_F(MainWindowTest, ANewBackBitmapShapesTheLayoutWindowAndResetsTheMaskColour
     EXPECT_EQ(Form2->FormShaper1->AppliedOutline().boundingRect(), QRect(10, 10, 100, 60));
 }
 
+TEST_F(MainWindowTest, ANewBackBitmapCentresTheLayoutWindowInItsSize)
+{
+    // Pictures smaller than the screen, and one larger than it.
+    for (const QSize size : {QSize(600, 400), QSize(2000, 1500), QSize(91, 61)}) {
+        answer(QStringLiteral("TOpenDialog"), makeBitmap(path(QStringLiteral("back.bmp")), size, Qt::blue));
+        Form1->LoadBackImageClick();
+        ASSERT_EQ(Form2->size(), size);
+        EXPECT_TRUE(centredOnScreen(Form2));
+    }
+}
+
 TEST_F(MainWindowTest, BadBackBitmapsAreRefusedWithThePictureError)
 {
     const QString good = makeBitmap(path(QStringLiteral("good.bmp")), {40, 30}, Qt::green);

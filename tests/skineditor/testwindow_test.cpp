@@ -109,6 +109,17 @@ TEST_F(TestWindowTest, AMaskIsShownAsThePlayerWouldShowIt)
     EXPECT_FALSE(Form5->isVisible());
 }
 
+TEST_F(TestWindowTest, TheWindowIsCentredOnceItTakesThePicturesSize)
+{
+    // Pictures smaller than the screen, and one larger than it.
+    for (const QSize size : {QSize(600, 400), QSize(2000, 1500), QSize(91, 61)}) {
+        makeBitmap(path(QStringLiteral("back.bmp")), size, Qt::blue);
+        LoadMaskForTest(Form5, makeMask(path(QStringLiteral("m.msk")), {QStringLiteral("BackImage=back.bmp")}));
+        ASSERT_EQ(Form5->size(), size);
+        EXPECT_TRUE(centredOnScreen(Form5));
+    }
+}
+
 TEST_F(TestWindowTest, AMovedAwayBackPictureShowsNothingAndNoMessage)
 {
     makeBitmap(path(QStringLiteral("back.bmp")), {90, 60}, Qt::blue);
