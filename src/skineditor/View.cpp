@@ -284,7 +284,7 @@ void LoadMaskForEdit(TForm2 *window, const QString &path)
     main->BCP1->SetSelectedColor(mask.BestColor1);
     main->BCP2->SetSelectedColor(mask.BestColor2);
     if (Form4)
-        Form4->Author->setText(mask.Author);
+        Form4->SetAuthor(mask.Author);
 
     window->show();
     window->raise();

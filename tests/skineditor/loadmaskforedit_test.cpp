@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace editortest;
 using namespace zelbar;
@@ -118,6 +119,29 @@ TEST_F(LoadMaskForEditTest, TheLayoutWindowIsCentredOnceItTakesTheBackBitmapsSiz
         ASSERT_EQ(Form2->size(), size);
         EXPECT_TRUE(centredOnScreen(Form2));
     }
+}
+
+TEST_F(LoadMaskForEditTest, ALongAuthorNameIsKeptWholeAndOnlyTypingIsLimited)
+{
+    // Longer than the 255 characters that can be typed, with letters beyond Latin-1.
+    const QString name = QStringLiteral("Ünal Çelik ") + QString(289, QChar(0x0411));
+    ASSERT_EQ(name.size(), 300);
+    LoadMaskForEdit(Form2, makeMask(path(QStringLiteral("a.msk")), {QStringLiteral("Author=") + name}));
+    EXPECT_EQ(Form4->Author->text(), name);
+
+    // Typing cannot lengthen it, but it can shorten it, and the shorter text is then
+    // the most that typing can reach.
+    QLineEdit *author = Form4->Author;
+    author->end(false);
+    QTest::keyClicks(author, QStringLiteral("xy"));
+    EXPECT_EQ(author->text(), name);
+    QTest::keyClick(author, Qt::Key_Backspace);
+    QTest::keyClicks(author, QStringLiteral("z"));
+    EXPECT_EQ(author->text(), name.left(299));
+
+    // The next save writes what the field holds, whole.
+    Form1->SaveMask(path(QStringLiteral("saved.msk")));
+    EXPECT_EQ(valueIn(maskLines(path(QStringLiteral("saved.msk"))), QStringLiteral("Author")), name.left(299));
 }
 
 TEST_F(LoadMaskForEditTest, FontSizesSelectTheirListEntry)
