@@ -96,6 +96,15 @@ const PlaceholderSpec placeholderSpecs[] = {
     {&TForm2::RandBtn, "Rand", {8, 176, 33, 25}, frLight, 19},
 };
 
+// The right and bottom edges of the default places together.
+QSize defaultExtent()
+{
+    QRect all;
+    for (const PlaceholderSpec &spec : placeholderSpecs)
+        all |= spec.place;
+    return {all.right() + 1, all.bottom() + 1};
+}
+
 // The list item of a font size: the sizes run from 8 to 30 in steps of 2, an odd
 // size falling to the even one below it. Sizes outside the list select its nearest
 // end, so that the list always names a size and the next save writes one.
@@ -125,6 +134,7 @@ TForm2::TForm2(QWidget *parent)
     FormShaper1->setActive(false);
     FormShaper1->setMoveMode(fmFullMove);
 
+    std::size_t created = 0;
     for (const PlaceholderSpec &spec : placeholderSpecs) {
         auto *b = new TTransparentButton(this);
         b->setCaption(QString::fromLatin1(spec.caption));
@@ -136,6 +146,9 @@ TForm2::TForm2(QWidget *parent)
         this->*spec.member = b;
         if (spec.object >= 0)
             m_objects[static_cast<std::size_t>(spec.object)] = b;
+        m_placeholders[created] = b;
+        m_editorPlaces[created] = spec.place;
+        ++created;
     }
     PlayTime->setFont(formPixelFont(QStringLiteral("Arial"), 16, true));
 
@@ -158,6 +171,35 @@ TTransparentButton *TForm2::Placeholder(int object) const
 QImage TForm2::BackBitmap() const
 {
     return BackImage->pixmap().toImage();
+}
+
+void TForm2::FitPlaceholders(QSize picture)
+{
+    // A wide, low picture keeps the default widths. The default placeholders stand side
+    // by side; shrinking all their places and sizes by the same factors keeps them so.
+    const QSize extent = defaultExtent();
+    const double sx = std::min(1.0, double(std::max(picture.width(), 0)) / extent.width());
+    const double sy = std::min(1.0, double(std::max(picture.height(), 0)) / extent.height());
+    for (std::size_t i = 0; i < m_placeholders.size(); ++i) {
+        TTransparentButton *b = m_placeholders[i];
+        std::optional<QRect> &given = m_editorPlaces[i];
+        if (!given || b->pos() != given->topLeft()) {
+            given.reset(); // the user's place from now on
+            continue;
+        }
+        const QRect place = placeholderSpecs[i].place;
+        const QPoint at(qRound(place.x() * sx), qRound(place.y() * sy));
+        const QSize fitted(std::max(1, qRound(place.width() * sx)), std::max(1, qRound(place.height() * sy)));
+        const bool ownSize = b->size() != given->size() || !b->Glyph().isNull();
+        b->setGeometry(QRect(at, ownSize ? b->size() : fitted));
+        given = b->geometry();
+    }
+}
+
+void TForm2::ForgetDefaultPlaces()
+{
+    for (std::optional<QRect> &given : m_editorPlaces)
+        given.reset();
 }
 
 void TForm2::BackImageMouseMove(Qt::KeyboardModifiers, int x, int y)
@@ -270,6 +312,7 @@ void LoadMaskForEdit(TForm2 *window, const QString &path)
         }
     }
 
+    window->ForgetDefaultPlaces();
     MoveControl(window->Volume, mask.VolumeL, mask.VolumeT);
     MoveControl(window->Balance, mask.BalanceL, mask.BalanceT);
 

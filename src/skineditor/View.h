@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace zelbar {
 class TFormShaper;
@@ -63,8 +64,23 @@ public:
     // The back picture as a bitmap, as the shaper takes it.
     QImage BackBitmap() const;
 
+    // Brings the placeholders that still stand where the editor put them into a back
+    // picture of this size. For a picture smaller than the default places, places and
+    // sizes shrink in proportion, each axis on its own, so that every placeholder lies
+    // inside the picture and none of them covers another: each can be reached with the
+    // mouse. A picture that holds the default places gives them back. A placeholder
+    // the user moved (dragged or typed) keeps its place and size; one whose size was
+    // typed or follows its glyph keeps that size.
+    void FitPlaceholders(QSize picture);
+    // From now on every placeholder stands where a mask put it, and keeps its place.
+    void ForgetDefaultPlaces();
+
 private:
     std::array<TTransparentButton *, 20> m_objects{};
+    // Every placeholder in creation order, and the place the editor last gave it;
+    // empty once the placeholder is the mask's or the user's.
+    std::array<TTransparentButton *, 22> m_placeholders{};
+    std::array<std::optional<QRect>, 22> m_editorPlaces{};
 };
 
 inline TForm2 *Form2 = nullptr;
