@@ -12,7 +12,6 @@
 #include "widgets/Slider.h"
 #include "widgets/TransparentButton.h"
 
-#include <QAction>
 #include <QLabel>
 
 using namespace editortest;
@@ -24,12 +23,13 @@ namespace {
 class TestWindowTest : public EditorTest {
 protected:
     // The menu item "Test Mask" as the user chooses it: the mask dialog answered with
-    // the file, the handler run by the event loop, so that an error it raises shows in
-    // an error box as in the program.
+    // the file, the item's handler run by the event loop, so that an error it raises
+    // shows in an error box as in the program. (The handler is called, not the action
+    // triggered: an exception leaves the action's own bookkeeping unfinished.)
     void testMaskFromMenu(const QString &mask)
     {
         answer(QStringLiteral("TOpenDialog"), mask);
-        runFromEventLoop([] { Form1->TestMask1->trigger(); });
+        runFromEventLoop([] { Form1->TestMask1Click(); });
     }
 };
 
