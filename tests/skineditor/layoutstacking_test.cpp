@@ -49,7 +49,7 @@ protected:
 
     void SetUp() override
     {
-        if (!s_ready)
+        if (!s_ready || !s_display)
             GTEST_SKIP() << "needs Xvfb, openbox and xprop";
         EditorTest::SetUp();
     }
@@ -84,6 +84,7 @@ protected:
     }
 
     static inline bool s_ready = false;
+    // Never deleted, but held here to the end of the program.
     static inline testsupport::PrivateDisplay *s_display = nullptr;
     static inline QProcess *s_windowManager = nullptr;
 };
