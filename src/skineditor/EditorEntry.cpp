@@ -2,6 +2,7 @@
 #include "EditorEntry.h"
 
 #include "About.h"
+#include "LayoutStacking.h"
 #include "Main.h"
 #include "Save.h"
 #include "Test.h"
@@ -44,6 +45,7 @@ void CreateEditorWindows()
     Form3 = new TForm3;
     Form4 = new TForm4;
     Form5 = new TForm5;
+    new LayoutStacking(Form2, Form1);
     guarded([] { Form1->FormCreate(); });
     guarded([] { Form4->FormCreate(); });
     guarded([] { Form5->FormCreate(); });

@@ -377,6 +377,8 @@ void TForm1::LoadBackImageClick()
     Form2->FormShaper1->setPicture(Form2->BackBitmap());
     CP1->SetSelectedColor(cl::Olive);
     Form2->FormShaper1->setMaskColor(CP1->SelectedColor());
+    Form2->FitPlaceholders(picture.size());
+    CentreOnScreen(Form2);
     Form2->show();
     Form2->raise();
     Form2->activateWindow();

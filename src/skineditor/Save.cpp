@@ -13,8 +13,43 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace zelbar::drapel {
+
+// A line edit's own maximum length also cuts text set from code; this limit holds for
+// what is typed, pasted or dropped only. An edit that would make the text longer than
+// the limit, or than the text already was, loses what it inserted beyond that.
+class TForm4::TypingLimit : public QValidator {
+public:
+    TypingLimit(QLineEdit *edit, qsizetype limit) : QValidator(edit), m_limit(limit), m_allowed(limit)
+    {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this](const QString &text) { m_allowed = std::max(m_limit, text.size()); });
+    }
+
+    // The next text set from code may be this long.
+    void allow(qsizetype length) { m_allowed = std::max(m_allowed, length); }
+
+    State validate(QString &input, int &pos) const override
+    {
+        const qsizetype excess = input.size() - m_allowed;
+        if (excess <= 0)
+            return Acceptable;
+        // The inserted characters stand before the cursor.
+        if (excess > pos)
+            return Invalid;
+        input.remove(pos - excess, excess);
+        pos -= int(excess);
+        return Acceptable;
+    }
+
+private:
+    qsizetype m_limit;
+    qsizetype m_allowed;
+};
 
 TForm4::TForm4(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
@@ -33,7 +68,8 @@ TForm4::TForm4(QWidget *parent)
     auto *prompt = new QLabel(QStringLiteral("Please Enter your Name"), this);
     prompt->setGeometry(16, 34, 363, 26);
     Author = new QLineEdit(this);
-    Author->setMaxLength(255);
+    m_authorLimit = new TypingLimit(Author, 255);
+    Author->setValidator(m_authorLimit);
     Author->setText(QStringLiteral("Dorin Kasvel"));
     Author->setGeometry(16, 66, 363, 32);
     SaveBtn = new TShakeBtn(QStringLiteral("Save"), this);
@@ -75,6 +111,12 @@ void TForm4::SaveBtnClick()
     // choice of file.
     Form1->SaveMask(SaveDialog1->FileName());
     hide();
+}
+
+void TForm4::SetAuthor(const QString &name)
+{
+    m_authorLimit->allow(name.size());
+    Author->setText(name);
 }
 
 void TForm4::CancelBtnClick()

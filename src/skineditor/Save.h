@@ -29,6 +29,14 @@ public:
     void FormCreate();
     void SaveBtnClick();
     void CancelBtnClick();
+
+    // Puts a name into Author whole. At most 255 characters can be typed, but a
+    // longer name read from a mask is kept; typing can then shorten it, not lengthen it.
+    void SetAuthor(const QString &name);
+
+private:
+    class TypingLimit;
+    TypingLimit *m_authorLimit;
 };
 
 inline TForm4 *Form4 = nullptr;

@@ -15,9 +15,7 @@
 #include "widgets/TransparentButton.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <algorithm>
 
 namespace zelbar::drapel {
@@ -169,10 +167,7 @@ TForm5::TForm5(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
                  Minimize, ExitBtn, PlayTime, VU_R,     VU_L,        PlayBtn,      PauseBtn,
                  StopBtn, OpenBtn, PrevBtn,  NextBtn,  LoopBtn,     RandBtn};
 
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnScreen(this);
 }
 
 TForm5::~TForm5()
@@ -237,6 +232,7 @@ void LoadMaskForTest(TForm5 *window, const QString &path)
     window->BackImage->resize(picture.size());
     window->resize(picture.size());
     window->FormShaper1->setPicture(picture);
+    CentreOnScreen(window);
 
     const QString thumb = MaskBitmapPath(path, mask.SliderThumb);
     if (!thumb.isEmpty()) {

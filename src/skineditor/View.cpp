@@ -96,12 +96,13 @@ const PlaceholderSpec placeholderSpecs[] = {
     {&TForm2::RandBtn, "Rand", {8, 176, 33, 25}, frLight, 19},
 };
 
-void centre(QWidget *window)
+// The right and bottom edges of the default places together.
+QSize defaultExtent()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
-    }
+    QRect all;
+    for (const PlaceholderSpec &spec : placeholderSpecs)
+        all |= spec.place;
+    return {all.right() + 1, all.bottom() + 1};
 }
 
 // The list item of a font size: the sizes run from 8 to 30 in steps of 2, an odd
@@ -133,6 +134,7 @@ TForm2::TForm2(QWidget *parent)
     FormShaper1->setActive(false);
     FormShaper1->setMoveMode(fmFullMove);
 
+    std::size_t created = 0;
     for (const PlaceholderSpec &spec : placeholderSpecs) {
         auto *b = new TTransparentButton(this);
         b->setCaption(QString::fromLatin1(spec.caption));
@@ -144,12 +146,15 @@ TForm2::TForm2(QWidget *parent)
         this->*spec.member = b;
         if (spec.object >= 0)
             m_objects[static_cast<std::size_t>(spec.object)] = b;
+        m_placeholders[created] = b;
+        m_editorPlaces[created] = spec.place;
+        ++created;
     }
     PlayTime->setFont(formPixelFont(QStringLiteral("Arial"), 16, true));
 
     // FormCreate: the shaper shows its picture in the back picture.
     FormShaper1->setBackground(BackImage);
-    centre(this);
+    CentreOnScreen(this);
 }
 
 TForm2::~TForm2()
@@ -166,6 +171,35 @@ TTransparentButton *TForm2::Placeholder(int object) const
 QImage TForm2::BackBitmap() const
 {
     return BackImage->pixmap().toImage();
+}
+
+void TForm2::FitPlaceholders(QSize picture)
+{
+    // A wide, low picture keeps the default widths. The default placeholders stand side
+    // by side; shrinking all their places and sizes by the same factors keeps them so.
+    const QSize extent = defaultExtent();
+    const double sx = std::min(1.0, double(std::max(picture.width(), 0)) / extent.width());
+    const double sy = std::min(1.0, double(std::max(picture.height(), 0)) / extent.height());
+    for (std::size_t i = 0; i < m_placeholders.size(); ++i) {
+        TTransparentButton *b = m_placeholders[i];
+        std::optional<QRect> &given = m_editorPlaces[i];
+        if (!given || b->pos() != given->topLeft()) {
+            given.reset(); // the user's place from now on
+            continue;
+        }
+        const QRect place = placeholderSpecs[i].place;
+        const QPoint at(qRound(place.x() * sx), qRound(place.y() * sy));
+        const QSize fitted(std::max(1, qRound(place.width() * sx)), std::max(1, qRound(place.height() * sy)));
+        const bool ownSize = b->size() != given->size() || !b->Glyph().isNull();
+        b->setGeometry(QRect(at, ownSize ? b->size() : fitted));
+        given = b->geometry();
+    }
+}
+
+void TForm2::ForgetDefaultPlaces()
+{
+    for (std::optional<QRect> &given : m_editorPlaces)
+        given.reset();
 }
 
 void TForm2::BackImageMouseMove(Qt::KeyboardModifiers, int x, int y)
@@ -198,6 +232,17 @@ int within(int value, int low)
 
 } // namespace
 
+void CentreOnScreen(QWidget *window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int left = area.left() + std::max(0, (area.width() - window->width()) / 2);
+    const int top = area.top() + std::max(0, (area.height() - window->height()) / 2);
+    window->move(left, top);
+}
+
 void PlaceControl(QWidget *control, int left, int top, int width, int height)
 {
     control->setGeometry(within(left, -ControlLimit), within(top, -ControlLimit), within(width, 0),
@@ -229,6 +274,7 @@ void LoadMaskForEdit(TForm2 *window, const QString &path)
         window->BackImage->resize(picture.size());
         window->resize(picture.size());
         window->FormShaper1->setPicture(window->BackBitmap());
+        CentreOnScreen(window);
     }
 
     main->ThumbName->setText(mask.SliderThumb);
@@ -266,6 +312,7 @@ void LoadMaskForEdit(TForm2 *window, const QString &path)
         }
     }
 
+    window->ForgetDefaultPlaces();
     MoveControl(window->Volume, mask.VolumeL, mask.VolumeT);
     MoveControl(window->Balance, mask.BalanceL, mask.BalanceT);
 
@@ -280,7 +327,7 @@ void LoadMaskForEdit(TForm2 *window, const QString &path)
     main->BCP1->SetSelectedColor(mask.BestColor1);
     main->BCP2->SetSelectedColor(mask.BestColor2);
     if (Form4)
-        Form4->Author->setText(mask.Author);
+        Form4->SetAuthor(mask.Author);
 
     window->show();
     window->raise();

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace zelbar {
 class TFormShaper;
@@ -63,11 +64,30 @@ public:
     // The back picture as a bitmap, as the shaper takes it.
     QImage BackBitmap() const;
 
+    // Brings the placeholders that still stand where the editor put them into a back
+    // picture of this size. For a picture smaller than the default places, places and
+    // sizes shrink in proportion, each axis on its own, so that every placeholder lies
+    // inside the picture and none of them covers another: each can be reached with the
+    // mouse. A picture that holds the default places gives them back. A placeholder
+    // the user moved (dragged or typed) keeps its place and size; one whose size was
+    // typed or follows its glyph keeps that size.
+    void FitPlaceholders(QSize picture);
+    // From now on every placeholder stands where a mask put it, and keeps its place.
+    void ForgetDefaultPlaces();
+
 private:
     std::array<TTransparentButton *, 20> m_objects{};
+    // Every placeholder in creation order, and the place the editor last gave it;
+    // empty once the placeholder is the mask's or the user's.
+    std::array<TTransparentButton *, 22> m_placeholders{};
+    std::array<std::optional<QRect>, 22> m_editorPlaces{};
 };
 
 inline TForm2 *Form2 = nullptr;
+
+// Centres the window in the available area of the primary screen. A window larger
+// than the area keeps its top-left corner inside it, so that it can still be dragged.
+void CentreOnScreen(QWidget *window);
 
 // Gives a control the bounds a mask names. A damaged mask may name any 32-bit number;
 // the values are kept within the widest place a window can give a control, so that

@@ -14,27 +14,40 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
+#include <functional>
 
 namespace editortest {
 
+// The editor's own application object, so that an exception a handler lets out while
+// the event loop runs it is shown by the application's error box, which asks the
+// dialog hook like every dialog.
 inline QApplication &app()
 {
     static int argc = 1;
     static char name[] = "skineditor_test";
     static char *argv[] = {name, nullptr};
-    static QApplication *instance = [] {
-        auto *a = new QApplication(argc, argv);
-        zelbar::installWindowsFonts();
-        return a;
-    }();
+    static QApplication *instance = new zelbar::ZelbarApplication(argc, argv);
     return *instance;
+}
+
+// Runs a handler as the event loop runs it, then what it left for the loop: what it
+// raises on the way shows as an error box among the dialog requests, as the user
+// would see it.
+inline void runFromEventLoop(const std::function<void()> &handler)
+{
+    QMetaObject::invokeMethod(qApp, handler, Qt::QueuedConnection);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 inline void PrintTo(const QString &text, std::ostream *out)
@@ -101,6 +114,24 @@ inline QString makeMask(const QString &path, const QStringList &lines)
     return path;
 }
 
+// Whether the window stands in the middle of the primary screen's available area; a
+// window larger than the area along an axis starts at the area's edge there.
+inline ::testing::AssertionResult centredOnScreen(const QWidget *window)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect g = window->geometry();
+    const auto axis = [](int low, int high, int start, int end) {
+        if (end - start > high - low)
+            return start == low;
+        return start >= low && end <= high && std::abs((start - low) - (high - end)) <= 1;
+    };
+    if (axis(area.left(), area.right(), g.left(), g.right()) && axis(area.top(), area.bottom(), g.top(), g.bottom()))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "window at " << g.x() << "," << g.y() << " " << g.width() << "x"
+                                         << g.height() << " on a screen area " << area.width() << "x"
+                                         << area.height();
+}
+
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -135,6 +166,23 @@ protected:
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
     void answer(const QString &kind, const QVariant &value) { answers[kind].push_back(value); }
+
+    // The kinds of the requests that reached the hook, in order, and the same with
+    // each request's text.
+    std::string requestKinds() const
+    {
+        QStringList kinds;
+        for (const auto &r : requests)
+            kinds.append(r.kind);
+        return kinds.join(QStringLiteral(", ")).toStdString();
+    }
+    std::string requestLog() const
+    {
+        QStringList log;
+        for (const auto &r : requests)
+            log.append(r.kind + QStringLiteral(": ") + r.text);
+        return log.join(QLatin1Char('\n')).toStdString();
+    }
 
     // The requests of one kind that reached the hook.
     int requestsOf(const QString &kind) const

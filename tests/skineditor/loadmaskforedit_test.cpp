@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace editortest;
 using namespace zelbar;
@@ -108,6 +109,39 @@ TEST_F(LoadMaskForEditTest, AMissingBackBitmapKeepsThePreviousPicture)
     EXPECT_EQ(Form2->FormShaper1->MaskColor(), cl::Olive);
     EXPECT_EQ(Form1->BackImage->text(), QStringLiteral("moved.bmp"));
     EXPECT_EQ(Form1->CP1->SelectedColor(), 99);
+}
+
+TEST_F(LoadMaskForEditTest, TheLayoutWindowIsCentredOnceItTakesTheBackBitmapsSize)
+{
+    for (const QSize size : {QSize(600, 400), QSize(2000, 1500), QSize(91, 61)}) {
+        makeBitmap(path(QStringLiteral("back.bmp")), size, Qt::blue);
+        LoadMaskForEdit(Form2, makeMask(path(QStringLiteral("m.msk")), {QStringLiteral("BackImage=back.bmp")}));
+        ASSERT_EQ(Form2->size(), size);
+        EXPECT_TRUE(centredOnScreen(Form2));
+    }
+}
+
+TEST_F(LoadMaskForEditTest, ALongAuthorNameIsKeptWholeAndOnlyTypingIsLimited)
+{
+    // Longer than the 255 characters that can be typed, with letters beyond Latin-1.
+    const QString name = QStringLiteral("Ünal Çelik ") + QString(289, QChar(0x0411));
+    ASSERT_EQ(name.size(), 300);
+    LoadMaskForEdit(Form2, makeMask(path(QStringLiteral("a.msk")), {QStringLiteral("Author=") + name}));
+    EXPECT_EQ(Form4->Author->text(), name);
+
+    // Typing cannot lengthen it, but it can shorten it, and the shorter text is then
+    // the most that typing can reach.
+    QLineEdit *author = Form4->Author;
+    author->end(false);
+    QTest::keyClicks(author, QStringLiteral("xy"));
+    EXPECT_EQ(author->text(), name);
+    QTest::keyClick(author, Qt::Key_Backspace);
+    QTest::keyClicks(author, QStringLiteral("z"));
+    EXPECT_EQ(author->text(), name.left(299));
+
+    // The next save writes what the field holds, whole.
+    Form1->SaveMask(path(QStringLiteral("saved.msk")));
+    EXPECT_EQ(valueIn(maskLines(path(QStringLiteral("saved.msk"))), QStringLiteral("Author")), name.left(299));
 }
 
 TEST_F(LoadMaskForEditTest, FontSizesSelectTheirListEntry)

@@ -157,6 +157,87 @@ TEST_F(MainWindowTest, ANewBackBitmapShapesTheLayoutWindowAndResetsTheMaskColour
     EXPECT_EQ(Form2->FormShaper1->AppliedOutline().boundingRect(), QRect(10, 10, 100, 60));
 }
 
+TEST_F(MainWindowTest, ANewBackBitmapCentresTheLayoutWindowInItsSize)
+{
+    // Pictures smaller than the screen, and one larger than it.
+    for (const QSize size : {QSize(600, 400), QSize(2000, 1500), QSize(91, 61)}) {
+        answer(QStringLiteral("TOpenDialog"), makeBitmap(path(QStringLiteral("back.bmp")), size, Qt::blue));
+        Form1->LoadBackImageClick();
+        ASSERT_EQ(Form2->size(), size);
+        EXPECT_TRUE(centredOnScreen(Form2));
+    }
+}
+
+// Every placeholder shows a pixel of its own inside the back picture, where a press
+// of the mouse reaches it rather than a placeholder above it.
+::testing::AssertionResult everyPlaceholderReachable(const TForm2 *layout)
+{
+    QList<QWidget *> placeholders = {layout->Volume, layout->Balance};
+    for (int i = 0; i < 20; ++i)
+        placeholders.append(layout->Placeholder(i));
+    const QRect picture(QPoint(0, 0), layout->size());
+    for (QWidget *p : placeholders) {
+        const QRect inside = p->geometry() & picture;
+        bool reached = false;
+        for (int y = inside.top(); y <= inside.bottom() && !reached; ++y)
+            for (int x = inside.left(); x <= inside.right() && !reached; ++x)
+                reached = layout->childAt(x, y) == p;
+        if (!reached)
+            return ::testing::AssertionFailure()
+                   << "no pixel of \"" << static_cast<TTransparentButton *>(p)->Caption().toStdString()
+                   << "\" at " << p->x() << "," << p->y() << " " << p->width() << "x" << p->height()
+                   << " can be reached in a picture of " << picture.width() << "x" << picture.height();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(MainWindowTest, ASmallBackPictureHoldsEveryPlaceholderWithinReach)
+{
+    // The default places reach to 209 x 201.
+    for (const QSize size : {QSize(150, 100), QSize(100, 60), QSize(60, 40), QSize(400, 80), QSize(209, 201)}) {
+        answer(QStringLiteral("TOpenDialog"), makeBitmap(path(QStringLiteral("back.bmp")), size, Qt::blue));
+        Form1->LoadBackImageClick();
+        ASSERT_EQ(Form2->size(), size);
+        EXPECT_TRUE(everyPlaceholderReachable(Form2));
+    }
+    // A picture that holds the default places gives them back.
+    answer(QStringLiteral("TOpenDialog"), makeBitmap(path(QStringLiteral("back.bmp")), {300, 250}, Qt::blue));
+    Form1->LoadBackImageClick();
+    EXPECT_EQ(Form2->Slider->geometry(), QRect(8, 88, 201, 19));
+    EXPECT_EQ(Form2->PlayBtn->geometry(), QRect(176, 176, 33, 24));
+}
+
+TEST_F(MainWindowTest, APlaceholderKeepsThePlaceAndSizeTheUserGaveIt)
+{
+    Form2->Slider->move(30, 40); // as a drag leaves it
+    answer(QStringLiteral("TOpenDialog"), makeBitmap(path(QStringLiteral("play.bmp")), {64, 16}, Qt::red));
+    Form1->PlayClick(Form1->Play);
+    Form1->Objects->setCurrentIndex(1); // Song Title
+    Form1->ObjectsChange();
+    Form1->SW->setText(QStringLiteral("120"));
+
+    const QRect picture(0, 0, 150, 100);
+    answer(QStringLiteral("TOpenDialog"), makeBitmap(path(QStringLiteral("back.bmp")), picture.size(), Qt::blue));
+    Form1->LoadBackImageClick();
+    EXPECT_EQ(Form2->Slider->geometry(), QRect(30, 40, 201, 19));
+    // The glyph's size and the typed width stay; their places come into the picture.
+    EXPECT_EQ(Form2->PlayBtn->size(), QSize(18, 18));
+    EXPECT_TRUE(picture.contains(Form2->PlayBtn->pos()));
+    EXPECT_EQ(Form2->SongTitle->width(), 120);
+    EXPECT_TRUE(picture.contains(Form2->SongTitle->pos()));
+
+    // A mask's places are the user's too: the next back picture leaves them.
+    makeBitmap(path(QStringLiteral("mask.bmp")), {300, 250}, Qt::green);
+    LoadMaskForEdit(Form2, makeMask(path(QStringLiteral("m.msk")),
+                                    {QStringLiteral("BackImage=mask.bmp"), QStringLiteral("Play Buttom-L=250"),
+                                     QStringLiteral("Play Buttom-T=200"), QStringLiteral("Play Buttom-W=18"),
+                                     QStringLiteral("Play Buttom-H=18")}));
+    answer(QStringLiteral("TOpenDialog"), path(QStringLiteral("back.bmp")));
+    Form1->LoadBackImageClick();
+    EXPECT_EQ(Form2->PlayBtn->geometry(), QRect(250, 200, 18, 18));
+    EXPECT_EQ(Form2->About->geometry(), QRect(0, 0, 0, 0));
+}
+
 TEST_F(MainWindowTest, BadBackBitmapsAreRefusedWithThePictureError)
 {
     const QString good = makeBitmap(path(QStringLiteral("good.bmp")), {40, 30}, Qt::green);

@@ -49,9 +49,11 @@ TEST_F(PlayerMaskTest, ThePlayersSkinnedWindowStandsAsTheLayoutWindowShowedIt)
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         GTEST_SKIP() << "needs an X server (xvfb-run)";
 
-    // The skin: a dark back bitmap with olive corners, and two glyphs.
+    // The skin: a dark back bitmap with olive corners, and two glyphs. The bitmap holds
+    // the default places, so that the objects not placed here keep them, clear of the
+    // two buttons.
     const QString skin = path(QStringLiteral("home/Masks/"));
-    makeBitmap(skin + QStringLiteral("back.bmp"), {240, 160}, QColor(0x80, 0x80, 0x00), QRect(8, 8, 224, 144),
+    makeBitmap(skin + QStringLiteral("back.bmp"), {240, 210}, QColor(0x80, 0x80, 0x00), QRect(8, 8, 224, 194),
                QColor(0x20, 0x20, 0x20));
     makeGlyph(skin + QStringLiteral("play.bmp"), Qt::red);
     makeGlyph(skin + QStringLiteral("stop.bmp"), Qt::magenta);
@@ -87,7 +89,7 @@ TEST_F(PlayerMaskTest, ThePlayersSkinnedWindowStandsAsTheLayoutWindowShowedIt)
     ASSERT_TRUE(playerHome.isValid());
     playertest::writeText(playerHome.filePath(QStringLiteral("Zelbar.cfg")),
                           QStringLiteral("[Setting]\r\nMaskUsed=") + mask +
-                              QStringLiteral("\r\nBackMask=1\r\nMaskLeft=1020\r\nMaskTop=840\r\n"));
+                              QStringLiteral("\r\nBackMask=1\r\nMaskLeft=1020\r\nMaskTop=800\r\n"));
     playertest::Player player(playerHome.path());
     player.useRealWindows();
     player.start();
@@ -104,13 +106,13 @@ TEST_F(PlayerMaskTest, ThePlayersSkinnedWindowStandsAsTheLayoutWindowShowedIt)
                 QString::number(QCoreApplication::applicationPid()))
                 continue;
             if (output(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), id})
-                    .contains(QStringLiteral("Geometry: 240x160"))) {
+                    .contains(QStringLiteral("Geometry: 240x210"))) {
                 window = id;
                 return true;
             }
         }
         return false;
-    }, 20000)) << "no 240 x 160 window named Zelbar";
+    }, 20000)) << "no 240 x 210 window named Zelbar";
     // The screen's corner, away from the windows other tests centre; the picture is
     // taken from the screen, so the window is raised first.
     output(QStringLiteral("xdotool"), {QStringLiteral("windowraise"), window});
@@ -119,7 +121,7 @@ TEST_F(PlayerMaskTest, ThePlayersSkinnedWindowStandsAsTheLayoutWindowShowedIt)
     output(QStringLiteral("import"), {QStringLiteral("-window"), window, shot});
     const QImage picture(shot);
     ASSERT_FALSE(picture.isNull());
-    ASSERT_EQ(picture.size(), QSize(240, 160));
+    ASSERT_EQ(picture.size(), QSize(240, 210));
     EXPECT_EQ(picture.pixelColor(playAt.center()), QColor(Qt::red));
     EXPECT_EQ(picture.pixelColor(stopAt.center()), QColor(Qt::magenta));
     EXPECT_EQ(picture.pixelColor(QPoint(120, 30)).rgb(), QColor(0x20, 0x20, 0x20).rgb());

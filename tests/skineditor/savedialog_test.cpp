@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace editortest;
 using namespace zelbar;
@@ -23,7 +24,6 @@ TEST_F(SaveDialogTest, SaveWritesTheMaskWithTheAuthorAndCloses)
     Form1->Save1Click();
     ASSERT_TRUE(Form4->isVisible());
     EXPECT_EQ(Form4->Author->text(), QStringLiteral("Dorin Kasvel"));
-    EXPECT_EQ(Form4->Author->maxLength(), 255);
     Form4->Author->setText(QStringLiteral("Mask Maker"));
     const QString target = ProgramFolder() + QStringLiteral("Masks/ZelbarMask.msk");
     answer(QStringLiteral("TSaveDialog"), target);
@@ -33,6 +33,22 @@ TEST_F(SaveDialogTest, SaveWritesTheMaskWithTheAuthorAndCloses)
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().kind, QStringLiteral("TSaveDialog"));
     EXPECT_EQ(requests.back().text, QStringLiteral("ZelbarMask.msk"));
+}
+
+TEST_F(SaveDialogTest, AtMost255CharactersCanBeTyped)
+{
+    QLineEdit *author = Form4->Author;
+    author->clear();
+    QTest::keyClicks(author, QString(250, QLatin1Char('a')));
+    // A paste that does not fit is cut to what does, as typing is.
+    author->insert(QStringLiteral("0123456789"));
+    EXPECT_EQ(author->text(), QString(250, QLatin1Char('a')) + QStringLiteral("01234"));
+    QTest::keyClicks(author, QStringLiteral("bc"));
+    EXPECT_EQ(author->text().size(), 255);
+    // Over a selection a keystroke replaces, and the text stays within the limit.
+    author->setSelection(0, 3);
+    QTest::keyClicks(author, QStringLiteral("XY"));
+    EXPECT_EQ(author->text(), QStringLiteral("XY") + QString(247, QLatin1Char('a')) + QStringLiteral("01234"));
 }
 
 TEST_F(SaveDialogTest, CancelledOrFailedSavesLeaveTheDialogOpen)

@@ -20,7 +20,18 @@ using namespace zelbar::drapel;
 
 namespace {
 
-using TestWindowTest = EditorTest;
+class TestWindowTest : public EditorTest {
+protected:
+    // The menu item "Test Mask" as the user chooses it: the mask dialog answered with
+    // the file, the item's handler run by the event loop, so that an error it raises
+    // shows in an error box as in the program. (The handler is called, not the action
+    // triggered: an exception leaves the action's own bookkeeping unfinished.)
+    void testMaskFromMenu(const QString &mask)
+    {
+        answer(QStringLiteral("TOpenDialog"), mask);
+        runFromEventLoop([] { Form1->TestMask1Click(); });
+    }
+};
 
 TEST_F(TestWindowTest, AMaskIsShownAsThePlayerWouldShowIt)
 {
@@ -98,20 +109,32 @@ TEST_F(TestWindowTest, AMaskIsShownAsThePlayerWouldShowIt)
     EXPECT_FALSE(Form5->isVisible());
 }
 
+TEST_F(TestWindowTest, TheWindowIsCentredOnceItTakesThePicturesSize)
+{
+    // Pictures smaller than the screen, and one larger than it.
+    for (const QSize size : {QSize(600, 400), QSize(2000, 1500), QSize(91, 61)}) {
+        makeBitmap(path(QStringLiteral("back.bmp")), size, Qt::blue);
+        LoadMaskForTest(Form5, makeMask(path(QStringLiteral("m.msk")), {QStringLiteral("BackImage=back.bmp")}));
+        ASSERT_EQ(Form5->size(), size);
+        EXPECT_TRUE(centredOnScreen(Form5));
+    }
+}
+
 TEST_F(TestWindowTest, AMovedAwayBackPictureShowsNothingAndNoMessage)
 {
     makeBitmap(path(QStringLiteral("back.bmp")), {90, 60}, Qt::blue);
     const QString mask = makeMask(path(QStringLiteral("m.msk")),
                                   {QStringLiteral("BackImage=back.bmp"), QStringLiteral("Author=A")});
-    LoadMaskForTest(Form5, mask);
+    testMaskFromMenu(mask);
     ASSERT_TRUE(Form5->isVisible());
     QFile::remove(path(QStringLiteral("back.bmp")));
-    LoadMaskForTest(Form5, mask);
+    testMaskFromMenu(mask);
     EXPECT_FALSE(Form5->isVisible());
     EXPECT_EQ(Form5->Title->Lines().size(), 2);
-    LoadMaskForTest(Form5, path(QStringLiteral("none.msk")));
+    testMaskFromMenu(path(QStringLiteral("none.msk")));
     EXPECT_FALSE(Form5->isVisible());
-    EXPECT_TRUE(requests.empty() || requestsOf(QStringLiteral("ErrorBox")) == 0);
+    // The three mask dialogs and nothing else: no error box, no message.
+    EXPECT_EQ(requestKinds(), "TOpenDialog, TOpenDialog, TOpenDialog") << requestLog();
 }
 
 TEST_F(TestWindowTest, ABadPictureStopsTheTestWithTheWindowHidden)
@@ -124,6 +147,12 @@ TEST_F(TestWindowTest, ABadPictureStopsTheTestWithTheWindowHidden)
     EXPECT_THROW(LoadMaskForTest(Form5, mask), ClassLibError);
     EXPECT_FALSE(Form5->isVisible());
     EXPECT_EQ(Form5->Title->Lines().size(), 1);
+
+    // From the menu the error box shows the picture error, and the program goes on.
+    testMaskFromMenu(mask);
+    EXPECT_FALSE(Form5->isVisible());
+    EXPECT_EQ(requestKinds(), "TOpenDialog, ErrorBox") << requestLog();
+    EXPECT_EQ(requests.back().text, QStringLiteral("Bitmap image is not valid"));
 }
 
 } // namespace
