@@ -45,13 +45,29 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     xdotool mousemove $((left + 49)) 6 click 1   # the playlist button
     sleep 1; shot playlist
     key e; shot equalizer
+    # Its Save asks for a name.
+    eq=$(xdotool search --onlyvisible --name "^Equalizer$" | head -1)
+    eval "$(xdotool getwindowgeometry --shell "$eq")"
+    xdotool mousemove $((X + 346)) $((Y + 96)) click 1; sleep 1; shot equalizer-save
+    xdotool key Escape; sleep 0.5
     key i; shot fileinfo
     key s; shot statistics
     key p; shot preferences
     for page in 2 3 4 5 6; do
         xdotool key ctrl+Tab; sleep 0.5; shot preferences-$page
     done
+    # "Load Mask" on the last page, then the colour dialog of "From.." on the first:
+    # each stands clear of the bar, the colour dialog beside the Preferences.
+    prefs=$(xdotool search --onlyvisible --name "^Preferences$" | head -1)
+    eval "$(xdotool getwindowgeometry --shell "$prefs")"
+    xdotool mousemove $((X + 90)) $((Y + 102)) click 1; sleep 1.5; shot load-mask
     xdotool key Escape; sleep 0.5
+    xdotool key ctrl+Tab; sleep 0.5
+    xdotool mousemove $((X + 86)) $((Y + 168)) click 1; sleep 1.5; shot colour
+    xdotool key Escape; sleep 0.5
+    xdotool key Escape; sleep 0.5
+    # The about box (the Z button of the bar).
+    xdotool mousemove $((left + 24)) 360 click 1; sleep 1.5; shot about
     kill $player
     wait $player 2>/dev/null || true
     # Playing a song: the bar shows Pause and Stop.

@@ -97,8 +97,9 @@ void TCoolColorPickBtn::SetSelectedColor(TColor color)
 
 void TCoolColorPickBtn::Click()
 {
-    // A fresh dialog with its defaults each time; it is not preset to the colour.
+    // A fresh dialog each time, starting on the colour the button shows.
     TColorDialog dialog(this);
+    dialog.SetColor(m_selectedColor);
     if (dialog.Execute(this)) {
         m_selectedColor = dialog.Color();
         repaint();

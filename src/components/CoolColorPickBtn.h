@@ -3,7 +3,7 @@
 // is a raised (or pressed) button face with a swatch of SelectedColor in the middle,
 // outlined in black, and the dotted focus rectangle around the swatch while it is the
 // active button of its window. Clicking it, with the mouse or the keyboard, runs the
-// colour dialog (not preset to the current colour); a confirmed colour becomes
+// colour dialog, which starts on SelectedColor; a confirmed colour becomes
 // SelectedColor and the button repaints, even when it is the same colour.
 //
 // The button raises no click of its own: the clicked() signal never fires. A mouse

@@ -3,6 +3,7 @@
 
 #include "components/AS.h"
 #include "platform/DialogHook.h"
+#include "platform/TitleButtons.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -153,6 +154,7 @@ public:
           m_box(box)
     {
         setModal(true);
+        withoutMinMaxButtons(this);
     }
 
     QList<QPushButton *> cancelButtons;

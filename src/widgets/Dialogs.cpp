@@ -2,6 +2,8 @@
 #include "widgets/Dialogs.h"
 
 #include "platform/DialogHook.h"
+#include "platform/DialogPlacement.h"
+#include "platform/TitleButtons.h"
 
 #include <QColorDialog>
 #include <QDir>
@@ -38,6 +40,7 @@ public:
         : QFileDialog(parent, title, dir), m_options(options)
     {
         setOption(QFileDialog::DontUseNativeDialog);
+        withoutMinMaxButtons(this);
     }
 
     void accept() override
@@ -71,6 +74,21 @@ private:
 
     TOpenOptions m_options;
 };
+
+// Places a dialog that its owner window should stay in sight behind: beside the
+// owner where the screen has room, else where it covers the least of the owner,
+// and never over a dock window.
+void keepOwnerInSight(QDialog *dialog, QWidget *owner)
+{
+    if (!owner)
+        return;
+    dialog->ensurePolished();
+    dialog->adjustSize();
+    const QRect ownerPlace = outerRect(owner);
+    QRect start(QPoint(), outerRect(dialog).size());
+    start.moveCenter(ownerPlace.center());
+    dialog->move(placeClear(start, dockPlaces(), {ownerPlace}, dialogArea(start)));
+}
 
 } // namespace
 
@@ -185,6 +203,10 @@ bool TColorDialog::Execute(QWidget *parent)
     // The toolkit's own dialog, like the file dialogs: a desktop's native one would
     // need an event loop the programs do not run.
     dialog.setOption(QColorDialog::DontUseNativeDialog);
+    withoutMinMaxButtons(&dialog);
+    // The window whose colour is chosen stays in sight: the dialog is larger than
+    // the Preferences window and, centred on it, would hide it whole.
+    keepOwnerInSight(&dialog, parent ? parent->window() : nullptr);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     m_color = fromQColor(dialog.selectedColor());
@@ -236,6 +258,7 @@ bool TFontDialog::Execute(QWidget *parent)
 
     QFontDialog dialog(m_font, parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
+    withoutMinMaxButtons(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const QFont chosen = dialog.selectedFont();
@@ -300,6 +323,7 @@ int MessageDlg(const QString &text, TMsgDlgType type, const TMsgDlgButtons &butt
         return answer->isValid() ? answer->toInt() : static_cast<int>(mrCancel);
 
     QMessageBox box(typeIcon(type), caption, text, QMessageBox::NoButton);
+    withoutMinMaxButtons(&box);
     box.setTextFormat(Qt::PlainText);
     QHash<QAbstractButton *, int> results;
     QHash<int, QPushButton *> made;

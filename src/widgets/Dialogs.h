@@ -11,6 +11,9 @@
 // - TFontDialog: "Name,Size".
 // An invalid or empty answer cancels. MessageDlg and ShowMessage ask with the kind
 // "MessageBox" and return the answer as the modal result.
+//
+// The dialogs' title bars carry no minimise or maximise button. The colour dialog
+// stands beside the window it is opened from, so that this window stays in sight.
 #include "platform/WinColor.h"
 
 #include <QFont>

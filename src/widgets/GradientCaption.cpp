@@ -2,6 +2,7 @@
 #include "widgets/GradientCaption.h"
 
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -63,6 +64,37 @@ void TRxGradientCaption::paintEvent(QPaintEvent *)
     painter.setFont(font());
     painter.setPen(toQColor(m_fontColor));
     painter.drawText(rect().adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, m_caption);
+}
+
+void TRxGradientCaption::mousePressEvent(QMouseEvent *event)
+{
+    if (m_movesWindow && event->button() == Qt::LeftButton) {
+        m_dragging = true;
+        m_grab = event->globalPosition().toPoint() - window()->pos();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void TRxGradientCaption::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton)) {
+        window()->move(event->globalPosition().toPoint() - m_grab);
+        event->accept();
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void TRxGradientCaption::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_dragging && event->button() == Qt::LeftButton) {
+        m_dragging = false;
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 bool TRxGradientCaption::eventFilter(QObject *watched, QEvent *event)

@@ -1,7 +1,9 @@
 #pragma once
 // TRxGradientCaption: a title strip along the top of its window, painted as a gradient
 // from StartColor to EndColor in GradientSteps bands, with Caption in the strip's
-// font and FontColor. It keeps the window's width.
+// font and FontColor. It keeps the window's width. On a window without a frame of
+// its own the strip is the title bar: with MovesWindow set, dragging it with the left
+// button moves the window.
 #include "widgets/ControlEvents.h"
 
 #include <QWidget>
@@ -23,9 +25,14 @@ public:
     void setGradientSteps(int steps);
     TColor FontColor() const { return m_fontColor; }
     void setFontColor(TColor color);
+    bool MovesWindow() const { return m_movesWindow; }
+    void setMovesWindow(bool moves) { m_movesWindow = moves; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -34,6 +41,9 @@ private:
     TColor m_end = cl::Navy;
     int m_steps = 64;
     TColor m_fontColor = cl::White;
+    bool m_movesWindow = false;
+    bool m_dragging = false;
+    QPoint m_grab; // the pointer's place relative to the window's corner
 };
 
 } // namespace zelbar

@@ -1,6 +1,8 @@
 #pragma once
-// Tinputdlg: a one-line input dialog. Execute shows Caption, Prompt and an edit that
-// starts with Default; it returns true when the user confirmed, and Value then holds
+// Tinputdlg: a one-line input dialog. Execute shows a modal box titled Caption, with
+// Prompt over an edit that starts with Default (the caption stands as the prompt when
+// Prompt is empty) and the buttons "Ok" and "Cancel"; the box is wide enough for its
+// title to show whole. It returns true when the user confirmed, and Value then holds
 // the text typed (untouched otherwise).
 //
 // It asks the dialog hook first with the kind "Tinputdlg", the caption as title and

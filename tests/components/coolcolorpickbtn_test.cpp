@@ -145,6 +145,19 @@ TEST_F(ColourButton, MouseClickTakesTheDialogColourBeforeMouseUpAndRaisesNoClick
     EXPECT_EQ(QColor(face().pixel(20, 15)), QColor(px(0x123456)));
 }
 
+TEST_F(ColourButton, TheDialogStartsOnTheButtonsColour)
+{
+    QStringList offered;
+    dialogs::setAnswerer([&](const dialogs::Request &r) -> std::optional<QVariant> {
+        offered.append(r.text);
+        return QVariant(0x00FF00);
+    });
+    button->SetSelectedColor(0x0080C0);
+    button->Click();
+    button->Click();
+    EXPECT_EQ(offered, (QStringList{QString::number(0x0080C0), QString::number(0x00FF00)}));
+}
+
 TEST_F(ColourButton, KeyboardClickChangesTheColourWithoutMouseUp)
 {
     answer(QVariant(0x00FF00));

@@ -10,12 +10,15 @@
 #include "player/windows/FormSupport.h"
 #include "support/Fixtures.h"
 #include "widgets/Dialogs.h"
+#include "widgets/GradientCaption.h"
 #include "widgets/ShakeBtn.h"
 #include "widgets/Slider.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/TrayIcon.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QTabWidget>
 #include <QTest>
 #include <QSet>
 #include <QToolButton>
@@ -384,6 +387,62 @@ TEST_F(Preferences, ACancelledMaskChoiceChangesNothingAndClearForgetsTheMask)
     EXPECT_EQ(Form2->LoadBtn->toolTip(), QStringLiteral("/masks/kept.msk"));
     QTest::mouseClick(Form2->ClearMask, Qt::LeftButton);
     EXPECT_TRUE(Form2->LoadBtn->toolTip().isEmpty());
+}
+
+// The window has no frame of the window manager's: its gradient caption, across the
+// top, is its title bar, the client area of 481 x 270 stands below it, and dragging the
+// caption moves the window.
+TEST_F(Preferences, TheGradientCaptionIsTheTitleBar)
+{
+    auto *caption = Form2->findChild<TRxGradientCaption *>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->Caption(), QStringLiteral("Preferences"));
+    EXPECT_EQ(caption->geometry(), QRect(0, 0, Form2->width(), caption->height()));
+    EXPECT_GE(caption->height(), QFontMetrics(caption->font()).height());
+    const int clientTop = caption->height();
+    EXPECT_GE(Form2->height() - clientTop, 270);
+    EXPECT_GE(Form2->width(), 481);
+    for (QWidget *control : std::initializer_list<QWidget *>{Form2->PageControl1, Form2->OkBtn, Form2->CancelBtn})
+        EXPECT_GE(control->y(), clientTop) << control->metaObject()->className();
+
+    Form2->move(100, 100);
+    Form2->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+    QTest::mousePress(caption, Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::mouseMove(caption, QPoint(60, 25));
+    QTest::mouseRelease(caption, Qt::LeftButton, {}, QPoint(60, 25));
+    EXPECT_EQ(Form2->pos(), QPoint(150, 120));
+    Form2->hide();
+}
+
+// The "Masks" page shows its picture beside its controls, none of them covered.
+TEST_F(Preferences, TheMasksPageShowsItsPicture)
+{
+    QWidget *masks = Form2->PageControl1->widget(5);
+    ASSERT_EQ(Form2->PageControl1->tabText(5), QStringLiteral("Masks"));
+    Form2->PageControl1->setCurrentIndex(5);
+    Form2->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+    const QLabel *picture = nullptr;
+    for (const QLabel *label : masks->findChildren<QLabel *>())
+        if (!label->pixmap().isNull())
+            picture = label;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(masks->rect().contains(picture->geometry())) << "inside the page";
+    // A drawing, not a plain patch: many colours.
+    const QImage image = picture->pixmap().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 20);
+    for (const QWidget *control : masks->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (control == picture || !control->isVisible())
+            continue;
+        EXPECT_FALSE(control->geometry().intersects(picture->geometry())) << control->metaObject()->className();
+    }
+    Form2->hide();
+    Form2->PageControl1->setCurrentIndex(0);
 }
 
 } // namespace

@@ -129,12 +129,14 @@ TEST_F(ShutdownEndToEnd, NumberOfSongsShutsDownAfterTheStateIsSaved)
     QString preferences;
     ASSERT_TRUE(waitFor([&] { return !(preferences = findWindow(QStringLiteral("Preferences"))).isEmpty(); }));
     QTest::qWait(1500);
-    const QPoint at = windowPosition(preferences);
-    click(at + QPoint(342, -4));
-    click(at + QPoint(34, 113));
+    // The window has no frame of the manager's; its client area starts below its
+    // caption strip, inside its one-pixel border.
+    const QPoint client = windowPosition(preferences) + QPoint(1, 22);
+    click(client + QPoint(343, 16));
+    click(client + QPoint(35, 133));
     for (int i = 0; i < 4; ++i)
-        click(at + QPoint(327, 84));
-    click(at + QPoint(338, 230));
+        click(client + QPoint(328, 104));
+    click(client + QPoint(339, 250));
     ASSERT_TRUE(waitFor([] { return findWindow(QStringLiteral("Preferences")).isEmpty(); }));
     EXPECT_FALSE(QFileInfo::exists(log)) << "nothing asked before the song ends";
 

@@ -4,10 +4,12 @@
 
 #include "support/Fixtures.h"
 #include "widgets/Dialogs.h"
+#include "widgets/InputDlg.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -248,6 +250,58 @@ TEST_F(DialogsTest, TheRealMessageBoxShowsItsButtonsInOrderAndReturnsTheirResult
         EXPECT_EQ(title, QStringLiteral("Error"));
         EXPECT_EQ(text, QStringLiteral("Cannot Open Input (x)"));
         EXPECT_EQ(captions, c.captions);
+    }
+}
+
+// The input dialog as the equalizer's Save shows it: its title whole, the caption as
+// its prompt over the edit, and "Ok" and "Cancel"; Ok takes the text typed, Cancel
+// leaves the value as it was.
+TEST_F(DialogsTest, TheInputDialogShowsItsPromptAndTitleWithOkAndCancel)
+{
+    const QString caption = QStringLiteral("Enter equalizer file name.");
+    Tinputdlg input;
+    input.setCaption(caption);
+    struct Case {
+        const char *button;
+        bool confirmed;
+        QString value;
+    };
+    for (const Case &c : {Case{"Ok", true, QStringLiteral("Rock")}, Case{"Cancel", false, QStringLiteral("Rock")}}) {
+        SCOPED_TRACE(c.button);
+        QString title, prompt;
+        QStringList buttons;
+        int width = 0;
+        bool confirmed = !c.confirmed;
+        const auto outcome = driveModal([&] { confirmed = input.Execute(); }, [&](QWidget *box) {
+            title = box->windowTitle();
+            width = box->width();
+            for (const QLabel *label : box->findChildren<QLabel *>())
+                if (label->isVisible())
+                    prompt += label->text();
+            QAbstractButton *pressed = nullptr;
+            for (QAbstractButton *b : box->findChildren<QAbstractButton *>())
+                if (b->isVisible()) {
+                    buttons << b->text();
+                    if (b->text() == QLatin1String(c.button))
+                        pressed = b;
+                }
+            if (auto *edit = box->findChild<QLineEdit *>())
+                edit->setText(QStringLiteral("Rock"));
+            if (pressed)
+                pressed->click();
+        });
+        ASSERT_TRUE(outcome.seen);
+        EXPECT_FALSE(outcome.stillOpen);
+        EXPECT_EQ(confirmed, c.confirmed);
+        EXPECT_EQ(input.Value(), c.value);
+        EXPECT_EQ(title, caption);
+        EXPECT_EQ(prompt, caption);
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Ok")}));
+        // Room for the title in a bold title-bar face beside the frame's own buttons.
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(caption) + 60);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "components/HyperLink.h"
 #include "platform/Application.h"
+#include "platform/TitleButtons.h"
 #include "player/bar/MainBar.h"
 #include "player/windows/AboutArt.h"
 #include "player/windows/FormSupport.h"
@@ -126,11 +127,14 @@ QLabel *picture(QWidget *parent, const QPixmap &pixmap, const QPoint &place)
 } // namespace
 
 TForm4::TForm4(QWidget *parent)
-    : QWidget(parent, Qt::Tool)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint)
 {
     initAboutResources();
     setWindowTitle(QStringLiteral("Zelbar"));
-    resize(434, 363);
+    // A tool window's frame: the title and the close button, not resized.
+    setFixedSize(434, 363);
+    withoutMinMaxButtons(this);
     setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
     PageControl1 = new QTabWidget(this);
     PageControl1->setGeometry(0, 0, 434, 363);

@@ -18,10 +18,12 @@
 #include "player/windows/Equalizer.h"
 #include "player/windows/FormSupport.h"
 #include "player/windows/Playlist.h"
+#include "player/windows/PreferencesArt.h"
 #include "player/windows/Skinned.h"
 #include "widgets/Dialogs.h"
 #include "widgets/ExplorerButton.h"
 #include "widgets/FnpListBox.h"
+#include "widgets/GradientCaption.h"
 #include "widgets/ShakeBtn.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/TransparentButton.h"
@@ -32,6 +34,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRadioButton>
@@ -81,19 +84,27 @@ TSpinEdit *spinEdit(QWidget *parent, QRect place)
 } // namespace
 
 TForm2::TForm2(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowStaysOnTopHint)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setWindowTitle(QStringLiteral("Preferences"));
     setFont(formFont(QStringLiteral("Arial"), 8, true));
-    resize(481, 270);
+    setFixedSize(ClientLeft + 481 + 1, ClientTop + 270 + 1);
 
+    RxGradientCaption1 = new TRxGradientCaption(this);
+    RxGradientCaption1->setCaption(QStringLiteral("Preferences"));
+    RxGradientCaption1->setFont(formFont(QStringLiteral("Arial"), 9, true));
+    RxGradientCaption1->setStartColor(cl::Navy);
+    RxGradientCaption1->setEndColor(cl::Aqua);
+    RxGradientCaption1->setMovesWindow(true);
+
+    // The controls stand in the client area as the window's places give them.
+    const QPoint client(ClientLeft, ClientTop);
     PageControl1 = new QTabWidget(this);
-    PageControl1->setGeometry(4, 4, 473, 226);
+    PageControl1->setGeometry(QRect(client + QPoint(4, 4), QSize(473, 226)));
     OkBtn = new TShakeBtn(QStringLiteral("Ok"), this);
-    OkBtn->setGeometry(300, 238, 80, 25);
+    OkBtn->setGeometry(QRect(client + QPoint(300, 238), QSize(80, 25)));
     CancelBtn = new TShakeBtn(QStringLiteral("Cancel"), this);
-    CancelBtn->setGeometry(390, 238, 80, 25);
+    CancelBtn->setGeometry(QRect(client + QPoint(390, 238), QSize(80, 25)));
 
     QWidget *colours = page(PageControl1, QStringLiteral("Interface"));
     // The preview fills the whole page, under every other control of it.
@@ -191,6 +202,9 @@ TForm2::TForm2(QWidget *parent)
     songs->setGeometry(336, 64, 40, 16);
 
     QWidget *masks = page(PageControl1, QStringLiteral("Masks"));
+    Image1 = new QLabel(masks);
+    Image1->setPixmap(maskPagePicture());
+    Image1->setGeometry(302, 8, MaskPictureWidth, MaskPictureHeight);
     UseMask = checkBox(masks, QStringLiteral("Active Mask Mode"), true, {10, 10, 250, 20});
     LoadBtn = button(masks, QStringLiteral("Load Mask"), {10, 40, 150, 25});
     ClearMask = button(masks, QStringLiteral("Clear mask, and use the orginal"), {10, 74, 260, 25});
@@ -232,6 +246,14 @@ TForm2::TForm2(QWidget *parent)
 
     centreOnScreen(this);
     FormCreate();
+}
+
+void TForm2::paintEvent(QPaintEvent *)
+{
+    // The border round the client area; the caption is the top edge.
+    QPainter p(this);
+    p.setPen(toQColor(cl::BtnShadow));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TForm2::FormCreate()

@@ -2,6 +2,9 @@
 // TForm2: the Preferences window. Its controls hold most of the player's settings
 // while it runs (LoadSettings writes them, SaveSettings reads them back), and
 // ApplyPreferences turns their state into the other windows' layout and behaviour.
+// The window has no frame of the window manager's: its gradient caption is its title
+// bar (dragged, it moves the window), with no buttons, and a one-pixel border runs
+// round the rest.
 #include "player/windows/RadioGroup.h"
 
 #include <QDialog>
@@ -22,6 +25,7 @@ class TFountainFill;
 class THyperLink;
 class TShakeBtn;
 class TOpenDialog;
+class TRxGradientCaption;
 class TSpinEdit;
 
 class TForm2 : public QDialog {
@@ -29,6 +33,11 @@ class TForm2 : public QDialog {
 public:
     explicit TForm2(QWidget *parent = nullptr);
 
+    // The client area (481 x 270) starts below the caption, inside the border.
+    static constexpr int ClientLeft = 1;
+    static constexpr int ClientTop = 22;
+
+    TRxGradientCaption *RxGradientCaption1;
     QTabWidget *PageControl1;
     TShakeBtn *OkBtn;
     TShakeBtn *CancelBtn;
@@ -61,6 +70,7 @@ public:
     TSpinEdit *STime;
     TSpinEdit *NSongs;
     // "Masks"
+    QLabel *Image1; // the page's picture
     QCheckBox *UseMask;
     // The hint (tool tip) of LoadBtn is the path of the mask in use; empty for none.
     QPushButton *LoadBtn;
@@ -97,6 +107,9 @@ public:
     // A song is being loaded: with "Random my Best Colors" and more than one pair,
     // a pair picked at random becomes the theme.
     void RandomBestColors();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 inline TForm2 *Form2 = nullptr;

@@ -1,0 +1,282 @@
+// The player's dialogs under a real window manager (openbox on an X server of the
+// test's own), read back from the X server: the title bars carry the buttons the
+// windows have and no others (the Preferences window, whose gradient caption is its
+// title bar, has no frame of the manager's at all); a dialog opened while the bar
+// docks stands clear of the bar; the colour dialog starts on the button's colour and
+// leaves the Preferences window in sight. Skipped without Xvfb or openbox.
+// labels: xvfb
+#include "PlaylistWindowFixture.h"
+#include "support/Eventually.h"
+#include "support/PrivateDisplay.h"
+
+#include "components/CoolColorPickBtn.h"
+#include "components/MsgBox.h"
+#include "player/windows/FormSupport.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace zelbar;
+
+namespace {
+
+testsupport::PrivateDisplay *ownDisplay = nullptr;
+QProcess *windowManager = nullptr;
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(10000))
+        return QString();
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+QString property(const QWidget *window, const char *name)
+{
+    return run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                         QString::fromLatin1(name)});
+}
+
+// The numbers of a CARDINAL property ("NAME(CARDINAL) = 1, 1, 20, 1"), empty when the
+// window has none.
+QList<int> numbers(const QString &text)
+{
+    QList<int> result;
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    if (equals < 0)
+        return result;
+    for (const QString &part : text.mid(equals + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        result << part.trimmed().toInt();
+    return result;
+}
+
+// The frame's widths, left, right, top and bottom, once the manager has framed the
+// window; empty before.
+QList<int> frameExtents(const QWidget *window)
+{
+    return numbers(property(window, "_NET_FRAME_EXTENTS"));
+}
+
+// The rectangle the window takes on the screen with its frame, as the X server has it.
+QRect onScreen(const QWidget *window)
+{
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window->winId())});
+    auto field = [&](const char *label) {
+        for (const QString &line : info.split(QLatin1Char('\n')))
+            if (line.trimmed().startsWith(QLatin1String(label)))
+                return line.section(QLatin1Char(':'), 1).trimmed().toInt();
+        return 0;
+    };
+    QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
+    const QList<int> frame = frameExtents(window);
+    if (frame.size() == 4)
+        client.adjust(-frame[0], -frame[2], frame[1], frame[3]);
+    return client;
+}
+
+// Waits, while a modal dialog's event loop runs, until the manager has framed the
+// window and the program has had time to act on its frame.
+bool framed(const QWidget *window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (frameExtents(window).size() != 4) {
+        if (clock.elapsed() > 5000)
+            return false;
+        QTest::qWait(50);
+    }
+    QTest::qWait(300);
+    return true;
+}
+
+// Runs `open` (which opens a modal dialog and returns when it closes); once the
+// dialog of the given class is up, `look` gets it, and the dialog is closed.
+void whileOpen(const char *className, const std::function<void()> &open, const std::function<void(QWidget *)> &look)
+{
+    bool seen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        if (!dialog || !dialog->inherits(className) || !dialog->isVisible())
+            return;
+        poll.stop();
+        seen = true;
+        look(dialog);
+        if (QApplication::activeModalWidget() == dialog)
+            dialog->close();
+    });
+    poll.start(20);
+    QTimer::singleShot(20000, &poll, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    open();
+    EXPECT_TRUE(seen) << className << " did not show";
+}
+
+qint64 coveredArea(const QRect &a, const QRect &b)
+{
+    const QRect common = a.intersected(b);
+    return common.isEmpty() ? 0 : qint64(common.width()) * common.height();
+}
+
+class DialogsOnOpenbox : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        for (const char *tool : {"Xvfb", "openbox", "xprop", "xwininfo"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                return;
+        ownDisplay = new testsupport::PrivateDisplay;
+        if (!ownDisplay->start())
+            return;
+        // The program connects first: the server ends when its last client leaves.
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        plwintest::player();
+        windowManager = new QProcess;
+        windowManager->start(QStringLiteral("openbox"), {});
+        if (!windowManager->waitForStarted())
+            return;
+        // The manager is up once it names its check window on the root.
+        for (int i = 0; i < 100; ++i) {
+            if (run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                    .contains(QLatin1String("window id")))
+                break;
+            QTest::qWait(50);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        if (windowManager) {
+            windowManager->terminate();
+            windowManager->waitForFinished(5000);
+        }
+    }
+
+    void SetUp() override
+    {
+        if (!windowManager || windowManager->state() != QProcess::Running)
+            GTEST_SKIP() << "needs Xvfb and openbox";
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        // The dialogs under test show for real; every other one is cancelled.
+        dialogs::setAnswerer([this](const dialogs::Request &request) -> std::optional<QVariant> {
+            if (realDialogs.contains(request.kind))
+                return std::nullopt;
+            return request.cancel;
+        });
+        resetPlayerState();
+        Form2->UseMask->setChecked(false);
+        Form2->DockPlayList->setChecked(false);
+        Form2->RightDock->setChecked(true);
+        Form2->LeftDock->setChecked(false);
+    }
+    void TearDown() override { dialogs::setAnswerer({}); }
+
+    // The bar docked at the right edge, shown and kept there.
+    QRect showBar()
+    {
+        Form2->ApplyPreferences();
+        Form1->HideTimer->stop();
+        Form1->move(ScreenArea().right() + 1 - Form1->width(), 0);
+        Form1->show();
+        QTest::qWait(300);
+        return Form1->geometry();
+    }
+
+    QStringList realDialogs;
+};
+
+} // namespace
+
+TEST_F(DialogsOnOpenbox, TitleBarsCarryOnlyTheButtonsOfTheirWindows)
+{
+    realDialogs = {QStringLiteral("TMsgBox")};
+    auto hasNoMinMax = [](const QWidget *window, const char *name) {
+        const QString actions = property(window, "_NET_WM_ALLOWED_ACTIONS");
+        EXPECT_TRUE(actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE"))) << name << ": " << actions.toStdString();
+        EXPECT_FALSE(actions.contains(QLatin1String("_NET_WM_ACTION_MINIMIZE"))) << name << ": " << actions.toStdString();
+        EXPECT_FALSE(actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE"))) << name << ": " << actions.toStdString();
+    };
+
+    // The about box: a tool window's title with the close button.
+    Form4->show();
+    ASSERT_TRUE(framed(Form4));
+    EXPECT_GT(frameExtents(Form4).value(2), 0) << "a title bar";
+    hasNoMinMax(Form4, "about box");
+    Form4->hide();
+
+    // The message box of the first-run question.
+    Form1->MsgBox->SetButtonStyles(btsYesNo);
+    Form1->MsgBox->SetCaption(QStringLiteral("Zelbar"));
+    Form1->MsgBox->SetLines({QStringLiteral("Do you want to make Zelbar your original MP3 player?")});
+    whileOpen("QDialog", [] { Form1->MsgBox->Execute(Form1); }, [&](QWidget *box) {
+        ASSERT_TRUE(framed(box));
+        EXPECT_GT(frameExtents(box).value(2), 0) << "a title bar";
+        hasNoMinMax(box, "message box");
+    });
+
+    // The Preferences: no frame of the manager's, so no buttons; its own caption strip
+    // runs across its top, from navy at the left to aqua at the right.
+    whileOpen("zelbar::TForm2", [] { Form2->exec(); }, [&](QWidget *preferences) {
+        ASSERT_TRUE(framed(preferences));
+        EXPECT_EQ(frameExtents(preferences), (QList<int>{0, 0, 0, 0}));
+        const QRect place = onScreen(preferences);
+        const QImage top = QGuiApplication::primaryScreen()
+                               ->grabWindow(0, place.x(), place.y(), place.width(), 12)
+                               .toImage();
+        const QColor left = top.pixelColor(2, 2);
+        const QColor right = top.pixelColor(top.width() - 3, 2);
+        EXPECT_LT(left.red() + left.green(), 60) << "navy at the left";
+        EXPECT_GT(left.blue(), 100) << "navy at the left";
+        EXPECT_GT(right.green(), 200) << "aqua at the right";
+        EXPECT_GT(right.blue(), 200) << "aqua at the right";
+    });
+}
+
+TEST_F(DialogsOnOpenbox, ADialogOpenedWhileTheBarDocksStandsClearOfIt)
+{
+    realDialogs = {QStringLiteral("TOpenDialog")};
+    const QRect bar = showBar();
+    ASSERT_EQ(bar.right(), ScreenArea().right());
+    whileOpen("zelbar::TForm2", [] { Form2->exec(); }, [&](QWidget *preferences) {
+        ASSERT_TRUE(framed(preferences));
+        EXPECT_FALSE(onScreen(preferences).intersects(bar));
+        // The user drags the Preferences to the screen's right edge, under the bar,
+        // and asks for a mask.
+        preferences->move(ScreenArea().right() + 1 - preferences->width(), 100);
+        QTest::qWait(300);
+        whileOpen("QFileDialog", [] { Form2->LoadBtnClick(); }, [&](QWidget *files) {
+            ASSERT_TRUE(framed(files));
+            const QRect place = onScreen(files);
+            EXPECT_FALSE(place.intersects(bar))
+                << "file dialog at " << place.x() << "," << place.y() << " " << place.width() << "x"
+                << place.height() << ", bar from x " << bar.x();
+            EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(place));
+        });
+    });
+    Form1->hide();
+}
+
+TEST_F(DialogsOnOpenbox, TheColourDialogStartsOnTheColourAndLeavesThePreferencesInSight)
+{
+    realDialogs = {QStringLiteral("TColorDialog")};
+    Form2->CP1->SetSelectedColor(0x0080C0);
+    whileOpen("zelbar::TForm2", [] { Form2->exec(); }, [&](QWidget *preferences) {
+        ASSERT_TRUE(framed(preferences));
+        const QRect behind = onScreen(preferences);
+        whileOpen("QColorDialog", [] { Form2->CP1->Click(); }, [&](QWidget *dialog) {
+            EXPECT_EQ(static_cast<QColorDialog *>(dialog)->currentColor(), toQColor(0x0080C0));
+            ASSERT_TRUE(framed(dialog));
+            const QRect place = onScreen(dialog);
+            EXPECT_LT(coveredArea(place, behind) * 2, qint64(behind.width()) * behind.height())
+                << "colour dialog at " << place.x() << "," << place.y() << " " << place.width() << "x"
+                << place.height();
+        });
+    });
+}
