@@ -2,6 +2,8 @@
 // Runs of the real Zelbar program for the end-to-end tests: a fresh program folder
 // (ZELBAR_HOME), dialogs answered through ZELBAR_DIALOG_ANSWERS and logged through
 // ZELBAR_DIALOG_LOG, sound written to a WAV file, and SIGTERM to close it.
+#include "support/Fixtures.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -76,6 +78,15 @@ inline QString valueOf(const QStringList &lines, const QString &key)
         if (line.section(QLatin1Char('='), 0, 0) == key)
             return line.section(QLatin1Char('='), 1);
     return QStringLiteral("<missing>");
+}
+
+// The bytes of the samples mpg123 decodes from the song (its reference WAV goes to
+// `folder`): what the player's WAV output holds once the song has played to its end.
+inline qint64 decodedBytes(const QString &mp3, const QString &folder)
+{
+    const QString out = folder + QStringLiteral("/reference.wav");
+    EXPECT_EQ(fixtures::run(QStringLiteral("mpg123"), {QStringLiteral("-q"), QStringLiteral("-w"), out, mp3}), 0);
+    return qint64(fixtures::readWav(out).samples.size()) * 2;
 }
 
 // One run of the player in a program folder.

@@ -14,14 +14,6 @@ using namespace playertest;
 
 namespace {
 
-// The sample bytes mpg123 decodes from the song.
-qint64 decodedBytes(const QString &mp3, const QString &folder)
-{
-    const QString out = folder + QStringLiteral("/reference.wav");
-    EXPECT_EQ(fixtures::run(QStringLiteral("mpg123"), {QStringLiteral("-q"), QStringLiteral("-w"), out, mp3}), 0);
-    return qint64(fixtures::readWav(out).samples.size()) * 2;
-}
-
 QString song(const QString &folder, const QString &name, double seconds)
 {
     fixtures::ToneSpec spec;
