@@ -8,7 +8,7 @@ shift || true
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev libgl-dev libx11-dev libxext-dev
+  qt6-base-dev libgl-dev libx11-dev libxcb1-dev libxext-dev
   libmpg123-dev mpg123 libpulse-dev
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
