@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace zelbar {
 
@@ -104,8 +105,11 @@ void TFormShaper::uncut()
 
 void TFormShaper::applyNativeShape()
 {
-    // A window not made yet is shaped when it is made.
-    const WId window = m_form->internalWinId();
+    // A window not made yet is shaped when it is made. The id is the one of the native
+    // window now: the toolkit makes a window anew at some showings (a change of its
+    // stacking flags), which the widget's own cached id does not always follow.
+    const QWindow *native = m_form->windowHandle();
+    const WId window = native && native->handle() ? native->winId() : 0;
     if (!window)
         return;
     if (!m_cut) {

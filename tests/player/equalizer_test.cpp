@@ -2,6 +2,7 @@
 // folder "Equalizer" beside the program, and the pitch bar.
 #include "PlaylistWindowFixture.h"
 
+#include "components/CoolLabel.h"
 #include "platform/ClassLibError.h"
 #include "platform/ProgramFolder.h"
 #include "support/Fixtures.h"
@@ -328,6 +329,31 @@ TEST_F(Equalizer, ThePitchLabelShowsThePercentWhileTheBarMoves)
     }
     Form11->PitchBarStopTracking();
     EXPECT_EQ(Form11->PitchLabel->text(), QStringLiteral("Pitch"));
+}
+
+// Each band's caption stands centred under the slider of its place in the upper row
+// and over the one in the lower row, between the rows, and shows whole.
+TEST_F(Equalizer, EachCaptionIsCentredInItsSlidersColumn)
+{
+    const QStringList names = {"60", "150", "260", "500", "780", "1K", "3K", "6K", "10K", "12K", "14K", "16K"};
+    const int screenOrder[12] = {1, 2, 6, 5, 4, 3, 7, 8, 12, 11, 10, 9};
+    const auto window = [](const QWidget *w) { return QRect(w->mapTo(Form11, QPoint(0, 0)), w->size()); };
+    for (int place = 0; place < 12; ++place) {
+        SCOPED_TRACE(names[place].toStdString());
+        QList<TCoolLabel *> found;
+        for (TCoolLabel *label : Form11->findChildren<TCoolLabel *>())
+            if (label->Caption() == names[place])
+                found << label;
+        ASSERT_EQ(found.size(), 1) << "one label of its own";
+        const QRect caption = window(found.first());
+        const QRect upper = window(Form11->RSlider[screenOrder[place] - 1]);
+        const QRect lower = window(Form11->LSlider[screenOrder[place] - 1]);
+        EXPECT_EQ(caption.center().x(), upper.center().x());
+        EXPECT_EQ(caption.center().x(), lower.center().x());
+        EXPECT_GT(caption.top(), upper.bottom());
+        EXPECT_LT(caption.bottom(), lower.top());
+        EXPECT_LE(QFontMetrics(found.first()->font()).horizontalAdvance(names[place]), caption.width());
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "widgets/Gauge.h"
 #include "widgets/SecretPanel.h"
 #include "widgets/Shape.h"
+#include "player/windows/FormSupport.h"
 #include "widgets/Slider.h"
 
 #include <QFile>
@@ -23,6 +24,11 @@
 
 using namespace zelbar;
 using namespace maskfixtures;
+
+void PrintTo(const QPoint &p, std::ostream *out)
+{
+    *out << "(" << p.x() << ", " << p.y() << ")";
+}
 
 namespace {
 
@@ -413,3 +419,35 @@ TEST_F(MaskLoad, ABackPictureOfTheMaskColourAloneLeavesTheWindowWhole)
 }
 
 } // namespace
+
+// A back picture larger than the last one keeps the whole window on the screen: the
+// window moves left or up as far as its right or bottom edge went off (the offscreen
+// screen is 800 x 800). A load without a back picture keeps the place.
+TEST_F(MaskLoad, ALargerBackPictureKeepsTheWindowOnTheScreen)
+{
+    ASSERT_EQ(AreaAround(QRect(0, 0, 1, 1)), QRect(0, 0, 800, 800));
+    struct Case {
+        QPoint place;
+        QSize picture; // empty: the mask names a missing picture
+        QPoint expected;
+    } cases[] = {
+        {{300, 100}, {400, 120}, {300, 100}}, // fits
+        {{600, 100}, {400, 120}, {400, 100}}, // over the right edge
+        {{100, 700}, {150, 330}, {100, 470}}, // over the bottom edge
+        {{700, 750}, {400, 120}, {400, 680}}, // over both
+        {{100, 100}, {900, 900}, {0, 0}},     // larger than the screen: its top-left corner shows
+        {{-50, -20}, {150, 330}, {0, 0}},     // off the left and top edges
+        {{600, 100}, {}, {600, 100}},         // the size stays, and so does the place
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << n);
+        MaskRecord mask = placedMask();
+        mask.BackImage = QStringLiteral("back%1.bmp").arg(n);
+        if (!c.picture.isEmpty())
+            bitmap(mask.BackImage, c.picture);
+        skin->move(c.place);
+        LoadMask(skin, writeMask(dir.path(), QStringLiteral("m%1.msk").arg(n++), mask));
+        EXPECT_EQ(skin->pos(), c.expected);
+    }
+}

@@ -2,18 +2,28 @@
 // counted after them, moving rows to the playlist, deleting and clearing, and the file
 // "Statistics.INF" read when the window is made and written when it goes.
 #include "PlaylistWindowFixture.h"
+#include "components/CoolLabel.h"
+#include "components/FountainFill.h"
 #include "platform/ClassLibError.h"
 #include "platform/ProgramFolder.h"
+#include "support/Eventually.h"
 #include "support/Fixtures.h"
 #include "widgets/TovikButton.h"
 
 #include <QAction>
+#include <QMouseEvent>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace zelbar;
 using plwintest::PlaylistWindow;
+
+void PrintTo(const QPoint &p, std::ostream *out)
+{
+    *out << "(" << p.x() << ", " << p.y() << ")";
+}
 
 namespace {
 
@@ -188,6 +198,57 @@ TEST_F(StatisticsWindow, AFileThatCannotBeReadIsReportedAndKept)
     EXPECT_TRUE(QFileInfo(statisticsFile()).isDir());
     EXPECT_EQ(answers.count(QStringLiteral("ErrorBox")), 1) << "the end writes nothing and asks nothing";
     QDir(statisticsFile()).removeRecursively();
+}
+
+// The window moves with the mouse while the left button is held on its title strip,
+// its title label or its own background, as by a title bar; a press on a control
+// (here a button) moves nothing.
+TEST_F(StatisticsWindow, MovesWhenDraggedByItsTitleOrItsBackground)
+{
+    Form9->show();
+    const QPoint background(100, 220); // between the list and the buttons
+    ASSERT_EQ(Form9->childAt(background), nullptr) << "a point of the window's own background";
+    struct Case {
+        const char *name;
+        QWidget *handle;
+        QPoint at;
+        bool moves;
+    } cases[] = {
+        {"title strip", Form9->FountainFill1, {150, 10}, true},
+        {"title label", Form9->TitleLabel, {5, 5}, true},
+        {"background", Form9, background, true},
+        {"button", Form9->TovikButton11, {10, 10}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Form9->move(100, 100);
+        const QPoint by(30, 20);
+        QTest::mousePress(c.handle, Qt::LeftButton, Qt::NoModifier, c.at);
+        QMouseEvent move(QEvent::MouseMove, QPointF(c.at + by), QPointF(c.handle->mapToGlobal(c.at + by)),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c.handle, &move);
+        QTest::mouseRelease(c.handle, Qt::LeftButton, Qt::NoModifier, c.at + by);
+        EXPECT_EQ(Form9->pos(), c.moves ? QPoint(130, 120) : QPoint(100, 100));
+    }
+    Form9->hide();
+}
+
+// S (on the bar and on the skinned window) brings the window to the front when it is
+// open already, behind another window.
+TEST_F(StatisticsWindow, KeySBringsAnOpenWindowToTheFront)
+{
+    for (const auto &pressS : std::initializer_list<std::function<void()>>{
+             [] { Form1->FormKeyUp('S'); }, [] { Form8->FormKeyUp('S'); }}) {
+        Form9->show();
+        Form11->show();
+        Form11->activateWindow();
+        ASSERT_EVENTUALLY(QApplication::activeWindow() == Form11, 5000);
+        pressS();
+        ASSERT_EVENTUALLY(QApplication::activeWindow() == Form9, 5000);
+        EXPECT_TRUE(Form9->isVisible());
+    }
+    Form11->hide();
+    Form9->hide();
 }
 
 } // namespace

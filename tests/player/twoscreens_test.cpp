@@ -3,7 +3,10 @@
 // coordinates of the whole desktop. The offscreen platform is given the two screens.
 #include "PlaylistWindowFixture.h"
 
+#include "MaskFixtures.h"
+
 #include "components/KTop.h"
+#include "player/windows/FormSupport.h"
 #include "widgets/ExplorerButton.h"
 
 #include <QDir>
@@ -82,6 +85,23 @@ TEST_F(TwoScreens, TheDockedPlaylistStandsBesideTheBarAtTheTopOfThePrimaryScreen
     Form3->HideTimer->stop();
     Form2->DockPlayList->setChecked(false);
     Form2->ApplyPreferences();
+}
+
+// A larger back picture keeps the skinned window on the screen it stands on, the other
+// screen's right edge here, not the primary one's.
+TEST_F(TwoScreens, ALargerBackPictureKeepsTheSkinnedWindowOnItsOwnScreen)
+{
+    QTemporaryDir masks;
+    maskfixtures::writeBitmap(masks.path(), QStringLiteral("wide.bmp"), {400, 120}, QColor(20, 40, 80));
+    MaskRecord mask = maskfixtures::placedMask();
+    mask.BackImage = QStringLiteral("wide.bmp");
+    const QString path = maskfixtures::writeMask(masks.path(), QStringLiteral("wide.msk"), mask);
+    const int otherRight = Left + Width + 800;
+    Form8->move(otherRight - 300, 50);
+    ASSERT_EQ(AreaAround(Form8->frameGeometry()), QRect(Left + Width, 0, 800, 600));
+    LoadMask(Form8, path);
+    EXPECT_EQ(Form8->x(), otherRight - 400);
+    EXPECT_EQ(Form8->y(), 50);
 }
 
 } // namespace

@@ -278,8 +278,12 @@ void TForm1::EqualizerClick()
 
 void TForm1::StatisticsClick()
 {
-    if (Form9)
-        Form9->show();
+    if (!Form9)
+        return;
+    // An open window is brought to the front, as a newly shown one is.
+    Form9->show();
+    Form9->raise();
+    Form9->activateWindow();
 }
 
 void TForm1::HideAll1Click()

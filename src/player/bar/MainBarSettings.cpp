@@ -173,6 +173,10 @@ void TForm1::LoadSettings()
         const QRect area = ScreenArea();
         const int maskLeft = readInt("MaskLeft", area.x() + area.width() - Form8->width());
         Form8->move(maskLeft, readInt("MaskTop", area.y()));
+        // A place that no screen shows any more (a screen gone or made smaller since)
+        // is brought into the available area.
+        if (!OnSomeScreen(Form8->frameGeometry()))
+            Form8->move(PlaceInside(area, Form8->pos(), Form8->frameGeometry().size()));
 
         Form2->CP1->SetSelectedColor(readInt("Color1", 0xC08000));
         Form2->CP2->SetSelectedColor(readInt("Color2", 0xFFFFFF));

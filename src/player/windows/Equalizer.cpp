@@ -34,6 +34,9 @@ namespace {
 
 constexpr int DesignWidth = 451;
 constexpr int DesignHeight = 200;
+// The band sliders' columns: the first one's left edge, and each column's width.
+constexpr int SliderLeft = 12;
+constexpr int SliderPitch = 25;
 
 TSlider *bandSlider(QWidget *parent, int x, int y)
 {
@@ -46,7 +49,7 @@ TSlider *bandSlider(QWidget *parent, int x, int y)
     s->setIncrement(1);
     s->setValue(0);
     s->setFocusPolicy(Qt::NoFocus);
-    s->setGeometry(x, y, 25, 60);
+    s->setGeometry(x, y, SliderPitch, 60);
     return s;
 }
 
@@ -132,14 +135,24 @@ TForm11::TForm11(QWidget *parent)
     static constexpr int screenOrder[12] = {1, 2, 6, 5, 4, 3, 7, 8, 12, 11, 10, 9};
     for (int place = 0; place < 12; ++place) {
         const int k = screenOrder[place] - 1;
-        RSlider[k] = bandSlider(this, 12 + place * 25, 44);
-        LSlider[k] = bandSlider(this, 12 + place * 25, 124);
+        RSlider[k] = bandSlider(this, SliderLeft + place * SliderPitch, 44);
+        LSlider[k] = bandSlider(this, SliderLeft + place * SliderPitch, 124);
     }
-    CoolLabel2 = new TCoolLabel(this);
-    CoolLabel2->SetTransparent(true);
-    CoolLabel2->SetCaption(
-        QStringLiteral(" 60   150   260  500  780   1K   3K   6K   10K  12K  14K  16K"));
-    CoolLabel2->move(12, 107);
+    // Between the rows, each band's caption centred in its sliders' column, in the
+    // captions' order from left to right.
+    static constexpr const char *bandNames[12] = {"60", "150", "260", "500", "780", "1K",
+                                                  "3K", "6K", "10K", "12K", "14K", "16K"};
+    CoolLabel2 = new QWidget(this);
+    for (int place = 0; place < 12; ++place) {
+        auto *caption = new TCoolLabel(CoolLabel2);
+        caption->SetTransparent(true);
+        caption->SetCaption(QString::fromLatin1(bandNames[place]));
+        caption->SetAutoSize(false);
+        caption->SetAlignment(taCenter);
+        caption->setGeometry(place * SliderPitch, 0, SliderPitch, caption->height());
+        BandCaption[static_cast<std::size_t>(place)] = caption;
+    }
+    CoolLabel2->setGeometry(SliderLeft, 107, 12 * SliderPitch, BandCaption[0]->height());
 
     EnableCheckBox = new QCheckBox(QStringLiteral("Use Equalizer"), this);
     EnableCheckBox->setGeometry(314, 26, 129, 17);

@@ -36,7 +36,9 @@ public:
     TFountainFill *FountainFill4;
     TTransparentButton *ExitBtn;
     TCoolLabel *CoolLabel1; // the title
-    TCoolLabel *CoolLabel2; // the band captions
+    QWidget *CoolLabel2; // the row of band captions between the slider rows
+    // The captions "60" to "16K", left to right, each centred under its sliders.
+    std::array<TCoolLabel *, 12> BandCaption{};
     QLabel *PitchLabel;
     TSlider *PitchBar;
     // Index 0 is slider 1.

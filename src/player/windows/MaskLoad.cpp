@@ -8,6 +8,7 @@
 #include "platform/Application.h"
 #include "platform/ClassLibError.h"
 #include "player/bar/MainBar.h"
+#include "player/windows/FormSupport.h"
 #include "player/windows/MaskSplash.h"
 #include "player/windows/Preferences.h"
 #include "skineditor/MaskFile.h"
@@ -109,6 +110,10 @@ void applyMask(TForm8 *form, const QString &path)
         form->FormShaper1->setMaskColor(mask.BackColor);
         stepIt();
         form->FormShaper1->setActive(true);
+        // A larger picture keeps the whole window on the screen it stands on: its right
+        // or bottom part would otherwise go off that screen's edge.
+        const QRect place = form->frameGeometry();
+        form->move(PlaceInside(AreaAround(place), place.topLeft(), place.size()));
     }
 
     const QString thumb = MaskBitmapPath(path, mask.SliderThumb);

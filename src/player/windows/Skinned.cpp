@@ -8,6 +8,7 @@
 #include "engine/XaudioPlayer.h"
 #include "platform/Application.h"
 #include "platform/VirtualKey.h"
+#include "platform/WindowPlace.h"
 #include "player/bar/MainBar.h"
 #include "player/bar/PlayerState.h"
 #include "player/bar/Volume.h"
@@ -94,6 +95,9 @@ TForm8::TForm8(QWidget *parent)
     setFont(formPixelFont(QStringLiteral("MS Sans Serif"), 11));
     buildControls();
     connectHandlers();
+    // The window is hidden and shown again for every mask load and switch of faces;
+    // its place must stay the one the screen shows.
+    followServerPlace(this);
     // The knobs stand where the bar's volume and balance are.
     if (Form1) {
         PlaceVolumeKnob(this, 100 - Form1->VolTrackBar->value());

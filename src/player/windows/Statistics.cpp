@@ -115,7 +115,8 @@ TForm9::TForm9(QWidget *parent)
     TovikButton11->OnClick = [this] { TransparentButton2Click(); };
     TovikButton12->OnClick = [this] { TransparentButton1Click(); };
     StatListBox->OnDblClick = [this] { TransparentButton2Click(); };
-    for (QWidget *handle : std::initializer_list<QWidget *>{FountainFill1, TitleLabel})
+    // The window is moved by its title and by its own background.
+    for (QWidget *handle : std::initializer_list<QWidget *>{this, FountainFill1, TitleLabel})
         handle->installEventFilter(this);
 
     layoutControls();
@@ -158,13 +159,24 @@ void TForm9::contextMenuEvent(QContextMenuEvent *event)
 
 bool TForm9::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return QWidget::eventFilter(watched, event);
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    // The window sees its own presses and those its controls pass on; only a press on
+    // no control (the window's background) starts a drag from it.
+    const bool title = watched == FountainFill1 || watched == TitleLabel;
+    if (watched == this && type == QEvent::MouseButtonPress)
+        m_backgroundDrag = mouse->button() == Qt::LeftButton && !childAt(mouse->position().toPoint());
+    if (!title && !(watched == this && m_backgroundDrag))
+        return QWidget::eventFilter(watched, event);
+    if (type == QEvent::MouseButtonPress) {
         if (mouse->button() == Qt::LeftButton)
             m_titleGrab = mouse->globalPosition().toPoint() - pos();
-    } else if (event->type() == QEvent::MouseMove) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
+    } else if (type == QEvent::MouseMove) {
         FountainFill1MouseMove(mouse->buttons() & Qt::LeftButton, mouse->globalPosition().toPoint());
+    } else if (watched == this) {
+        m_backgroundDrag = false;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -61,7 +61,8 @@ public:
     void TransparentButton1Click();
     void ClearClick();
     void ExitBtnClick();
-    // A move of the mouse over the title, in global coordinates.
+    // A move of the mouse over the title or the window's background, in global
+    // coordinates.
     void FountainFill1MouseMove(bool leftHeld, QPoint global);
 
     // The file the rows are read from and written to.
@@ -81,6 +82,7 @@ private:
     bool m_keepFile = false;
     bool m_written = false;
     QPoint m_titleGrab;
+    bool m_backgroundDrag = false; // the left button went down on the window's background
 };
 
 inline TForm9 *Form9 = nullptr;

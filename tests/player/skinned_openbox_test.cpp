@@ -1,0 +1,243 @@
+// The skinned window under a window manager: openbox on an X server of the test's own.
+// A window manager frames a window anew each time it is shown; the place the toolkit
+// holds for the window must stay the place the X server has it at, through mask loads
+// that change its size, switches between the bar and the skinned window and drags, or
+// the popup menu opens away from the pointer and the wrong place is saved. Skipped
+// without Xvfb, openbox or xdotool.
+#include "PlaylistWindowFixture.h"
+
+#include "MaskFixtures.h"
+#include "PlayerRun.h"
+#include "platform/ProgramFolder.h"
+#include "support/Eventually.h"
+#include "support/PrivateDisplay.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTest>
+#include <optional>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+using namespace zelbar;
+using namespace maskfixtures;
+
+namespace {
+
+testsupport::PrivateDisplay *display = nullptr;
+QProcess *windowManager = nullptr;
+bool ready = false;
+
+bool toolsThere()
+{
+    for (const char *tool : {"Xvfb", "openbox", "xdotool"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return false;
+    return true;
+}
+
+// True once a window manager has announced itself on the root window.
+bool managerRunning(Display *x)
+{
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    const bool found = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data) == Success &&
+                       count == 1;
+    if (data)
+        XFree(data);
+    return found;
+}
+
+// Where the X server has the window's client area, in root coordinates, while it
+// shows on the screen (while a window manager frames it anew, the frame stands in the
+// screen's corner for a moment). The native window's own id: the toolkit makes a
+// window anew at a showing after its topmost state changed. Handles no events, so that
+// the toolkit's place does not change while it is compared with this one.
+std::optional<QPoint> placeOnScreen(QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display *x = x11->display();
+    const auto id = static_cast<Window>(window->windowHandle()->winId());
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(x, id, &attributes) || attributes.map_state != IsViewable)
+        return std::nullopt;
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    XTranslateCoordinates(x, id, attributes.root, 0, 0, &rootX, &rootY, &child);
+    return QPoint(rootX, rootY);
+}
+
+std::string text(std::optional<QPoint> p)
+{
+    return p ? QStringLiteral("(%1, %2)").arg(p->x()).arg(p->y()).toStdString() : std::string("off the screen");
+}
+
+class SkinnedUnderOpenbox : public plwintest::PlaylistWindow {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!toolsThere())
+            return;
+        display = new testsupport::PrivateDisplay;
+        if (!display->start())
+            return;
+        // The server ends with its last client: this connection holds it until the
+        // player's windows are there.
+        Display *x = XOpenDisplay(nullptr);
+        if (!x)
+            return;
+        windowManager = new QProcess;
+        windowManager->start(QStringLiteral("openbox"), {});
+        QElapsedTimer waited;
+        waited.start();
+        while (windowManager->waitForStarted(5000) && !managerRunning(x) && waited.elapsed() < 10000)
+            QThread::msleep(50);
+        if (managerRunning(x)) {
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            plwintest::player();
+            ready = QGuiApplication::platformName() == QLatin1String("xcb");
+        }
+        XCloseDisplay(x);
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (windowManager) {
+            windowManager->terminate();
+            windowManager->waitForFinished(5000);
+        }
+    }
+
+    void SetUp() override
+    {
+        if (!ready)
+            GTEST_SKIP() << "needs Xvfb, openbox and xdotool";
+        PlaylistWindow::SetUp();
+        Form1->HideTimer->stop();
+        Form2->UseMask->setChecked(true);
+        // As the settings leave it at a first start: not topmost, while the window is
+        // made topmost, so that the toolkit makes its native window anew at the next
+        // showing.
+        Form8->OnTop->setCaption(QStringLiteral(".."));
+    }
+
+    void TearDown() override
+    {
+        Form8->hide();
+        PlaylistWindow::TearDown();
+    }
+
+    // Waits until the skinned window shows on the screen, then expects the place the
+    // toolkit holds to become the server's.
+    void expectTruePlace(const QString &step)
+    {
+        SCOPED_TRACE(step.toStdString());
+        ASSERT_EVENTUALLY(placeOnScreen(Form8).has_value(), 5000);
+        ZELBAR_WAIT_FOR_(placeOnScreen(Form8) == Form8->geometry().topLeft(), 1000);
+        EXPECT_EQ(text(Form8->geometry().topLeft()), text(placeOnScreen(Form8)));
+    }
+
+    // A right click with the real pointer on the back picture (near its top right
+    // corner, where the menu fits below the pointer) opens the menu there.
+    void expectMenuAtPointer(const QString &step)
+    {
+        SCOPED_TRACE(step.toStdString());
+        const QPoint pointer = placeOnScreen(Form8).value_or(QPoint()) + QPoint(Form8->width() - 12, 12);
+        QMenu *menu = Form1->PopupMenu1;
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(pointer.x()),
+                                                      QString::number(pointer.y()), QStringLiteral("click"),
+                                                      QStringLiteral("3")});
+        ASSERT_EVENTUALLY(menu->isVisible(), 5000);
+        EXPECT_EQ(text(menu->pos()), text(pointer));
+        menu->hide();
+    }
+
+    // What the exit saves is where the window stands.
+    void expectSavedPlace(const QString &step)
+    {
+        SCOPED_TRACE(step.toStdString());
+        Form1->SaveSettings();
+        const QStringList saved = playertest::sectionLines(
+            playertest::readText(programFile(QStringLiteral("Zelbar.cfg"))), QStringLiteral("Setting"));
+        const QPoint place = placeOnScreen(Form8).value_or(QPoint(-1, -1));
+        EXPECT_EQ(playertest::valueOf(saved, QStringLiteral("MaskLeft")).toStdString(), std::to_string(place.x()));
+        EXPECT_EQ(playertest::valueOf(saved, QStringLiteral("MaskTop")).toStdString(), std::to_string(place.y()));
+    }
+
+    // Drags the window by its back picture, near its bottom right corner.
+    void drag(QPoint by)
+    {
+        QWidget *back = Form8->BackImage;
+        const QPoint from(Form8->width() - 12, Form8->height() - 12);
+        QTest::mousePress(back, Qt::LeftButton, Qt::NoModifier, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + by), QPointF(back->mapToGlobal(from + by)),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(back, &move);
+        QTest::mouseRelease(back, Qt::LeftButton, Qt::NoModifier, from + by);
+    }
+};
+
+// Mask loads of two sizes through Change Mask (N) and the Preferences, switches to the
+// bar and back, drags and the Preferences' Ok, in turn: after each the toolkit's
+// place is the server's, and after each load from the Preferences the popup menu
+// opens at the pointer and the exit would save where the window stands.
+TEST_F(SkinnedUnderOpenbox, ThePlaceStaysTheServersThroughMaskLoadsFaceSwitchesAndDrags)
+{
+    writeBitmap(dir.path(), QStringLiteral("wide.bmp"), {400, 120}, QColor(20, 40, 80));
+    writeBitmap(dir.path(), QStringLiteral("tall.bmp"), {150, 330}, QColor(80, 40, 20));
+    MaskRecord mask = placedMask();
+    mask.BackImage = QStringLiteral("wide.bmp");
+    const QString wide = writeMask(dir.path(), QStringLiteral("wide.msk"), mask);
+    mask.BackImage = QStringLiteral("tall.bmp");
+    const QString tall = writeMask(dir.path(), QStringLiteral("tall.msk"), mask);
+
+    LoadMask(Form8, tall);
+    Form8->move(700, 300);
+    Form1->hide();
+    Form8->show();
+    expectTruePlace(QStringLiteral("first showing"));
+
+    bool wideNext = true;
+    const auto otherMask = [&] {
+        wideNext = !wideNext;
+        return wideNext ? tall : wide;
+    };
+    for (int round = 0; round < 12 && !HasFailure(); ++round) {
+        const QString at = QStringLiteral(" (round %1)").arg(round);
+        answers.add(QStringLiteral("TOpenDialog"), otherMask());
+        Form1->ChangeMaskClick();
+        expectTruePlace(QStringLiteral("Change Mask") + at);
+
+        const std::optional<QPoint> before = placeOnScreen(Form8);
+        const QPoint by(round % 2 ? -40 : 30, 20);
+        drag(by);
+        ZELBAR_WAIT_FOR_(placeOnScreen(Form8) == *before + by, 2000);
+        EXPECT_EQ(text(placeOnScreen(Form8)), text(*before + by)) << "the drag moves the window by the mouse's way";
+        expectTruePlace(QStringLiteral("drag") + at);
+
+        answers.add(QStringLiteral("TOpenDialog"), otherMask());
+        Form2->LoadBtnClick();
+        expectTruePlace(QStringLiteral("Preferences' Load Mask") + at);
+        expectMenuAtPointer(QStringLiteral("Preferences' Load Mask") + at);
+        expectSavedPlace(QStringLiteral("Preferences' Load Mask") + at);
+
+        Form8->BackImageDblClick();
+        ASSERT_EVENTUALLY(Form1->isVisible(), 5000);
+        Form1->FountainFill1DblClick();
+        expectTruePlace(QStringLiteral("back from the bar") + at);
+
+        Form2->OkBtnClick();
+        expectTruePlace(QStringLiteral("Preferences' Ok") + at);
+    }
+}
+
+} // namespace
