@@ -2,6 +2,8 @@
 // Runs of the real Zelbar program for the end-to-end tests: a fresh program folder
 // (ZELBAR_HOME), dialogs answered through ZELBAR_DIALOG_ANSWERS and logged through
 // ZELBAR_DIALOG_LOG, sound written to a WAV file, and SIGTERM to close it.
+#include "support/EndWithTest.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -124,11 +126,13 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setWorkingDirectory(workingFolder.isEmpty() ? m_home : workingFolder);
+        testsupport::endWithTest(m_process);
         if (m_uid >= 0) {
             const QString id = QString::number(m_uid);
             m_process.start(QStringLiteral("setpriv"),
                             QStringList{QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
-                                        QStringLiteral("--clear-groups"), ZelbarProgram} +
+                                        QStringLiteral("--clear-groups"), QStringLiteral("--pdeathsig=keep"),
+                                        ZelbarProgram} +
                                 args);
         } else {
             m_process.start(ZelbarProgram, args);
