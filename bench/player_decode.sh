@@ -2,12 +2,19 @@
 # The whole player decoding to a WAV file, against "mpg123 -w" on the same file in the
 # same run: a 3-second song (what start-up and exit cost around one song) and a
 # 10-minute one (what decoding costs). The player starts with the song on its command
-# line and ZELBAR_OUTPUT=wav:FILE on a fresh Xvfb display with fresh settings; once the
-# file holds as many bytes as mpg123's, the player is closed (SIGTERM, its graceful
-# close). CPU seconds (user + system) of the player's process, the best of RUNS runs.
-# The player keeps the stored settings' defaults but for Loop, which is off. For
-# scale, the CPU seconds of the toolkit's floor are printed too: the blank Qt window
+# line and ZELBAR_OUTPUT=wav:FILE on a fresh Xvfb display; once the file holds as many
+# bytes as mpg123's, the player is closed (SIGTERM, its graceful close). CPU seconds
+# (user + system) of the player's process, the best of RUNS runs. For scale, the CPU
+# seconds of the toolkit's floor are printed too: the blank Qt window
 # (bench/blank_window) started, shown and closed the same way.
+#
+# Each is measured twice in a home folder of its own, side by side:
+#   first run  the home folder is new: the player's settings hold only Loop, which is
+#              off (the stored settings' defaults for the rest), and there is no
+#              playlist, statistics or cache of an earlier run;
+#   settled    the next start in the same folder, with the settings, playlist and
+#              statistics the first run wrote at its close, as a user starts the
+#              player every day.
 #
 # usage: bench/player_decode.sh [BUILD_DIR] [RUNS]    (defaults: build, 3)
 set -euo pipefail
@@ -49,20 +56,43 @@ cpu_of() { tail -1 "$1"; }
 best() { sort -n | head -1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-floor=()
-for _ in $(seq "$runs"); do
-    home=$(mktemp -d -p "$work")
-    HOME=$home XDG_RUNTIME_DIR=$home QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+# The blank window in HOME: prints its CPU seconds.
+floor_in() {
+    HOME=$1 XDG_RUNTIME_DIR=$1 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
         bash -c '"$1" "$2" 2>"$3" & sleep 1; pkill -TERM -P $!; wait' _ \
         "$cpu_time" "$build/bin/blank_window" "$work/t"
-    floor+=("$(cpu_of "$work/t")")
+    cpu_of "$work/t"
+}
+
+# The player on SONG in HOME until its WAV file is BYTES long: prints its CPU seconds.
+player_in() {
+    local home=$1 song=$2 bytes=$3
+    HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
+        XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR=$home ZELBAR_HOME=$home QT_QPA_PLATFORM=xcb \
+        xvfb-run -a -s "-screen 0 1280x1024x24" \
+        "$work/player.sh" "$cpu_time" "$zelbar" "$song" "$work/zelbar.wav" "$bytes" "$work/t"
+    if ! cmp -s <(tail -c +45 "$work/zelbar.wav") <(tail -c +45 "$work/mpg123.wav"); then
+        echo "   the player's WAV file differs from mpg123's" >&2
+    fi
+    rm -f "$work/zelbar.wav"
+    cpu_of "$work/t"
+}
+
+echo "best of $runs runs; first run: a new home folder; settled: the next start in it"
+floor_first=() floor_settled=()
+for _ in $(seq "$runs"); do
+    home=$(mktemp -d -p "$work")
+    floor_first+=("$(floor_in "$home")")
+    floor_settled+=("$(floor_in "$home")")
     rm -rf "$home"
 done
-printf 'blank Qt window shown and closed: %ss   (runs: %s)\n' "$(printf '%s\n' "${floor[@]}" | sort -n | head -1)" "${floor[*]}"
+printf 'blank Qt window shown and closed: first run %ss   settled %ss   (runs: %s / %s)\n' \
+    "$(printf '%s\n' "${floor_first[@]}" | best)" "$(printf '%s\n' "${floor_settled[@]}" | best)" \
+    "${floor_first[*]}" "${floor_settled[*]}"
 
 for name in short long; do
     song=$work/$name.mp3
-    peer=() ours=()
+    peer=() first=() settled=()
     for _ in $(seq "$runs"); do
         "$cpu_time" mpg123 -q -w "$work/mpg123.wav" "$song" 2>"$work/t"
         peer+=("$(cpu_of "$work/t")")
@@ -70,18 +100,14 @@ for name in short long; do
         home=$(mktemp -d -p "$work")
         # Loop off: the song is played once and the file ends with it.
         printf '[Setting]\r\nLoop=0\r\n' >"$home/Zelbar.cfg"
-        HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
-            XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR=$home ZELBAR_HOME=$home QT_QPA_PLATFORM=xcb \
-            xvfb-run -a -s "-screen 0 1280x1024x24" \
-            "$work/player.sh" "$cpu_time" "$zelbar" "$song" "$work/zelbar.wav" "$bytes" "$work/t"
-        ours+=("$(cpu_of "$work/t")")
-        if ! cmp -s <(tail -c +45 "$work/zelbar.wav") <(tail -c +45 "$work/mpg123.wav"); then
-            echo "   the player's WAV file differs from mpg123's" >&2
-        fi
-        rm -rf "$home" "$work/zelbar.wav"
+        first+=("$(player_in "$home" "$song" "$bytes")")
+        settled+=("$(player_in "$home" "$song" "$bytes")")
+        rm -rf "$home"
     done
     p=$(printf '%s\n' "${peer[@]}" | best)
-    o=$(printf '%s\n' "${ours[@]}" | best)
-    printf '%-6s song: player %ss   mpg123 -w %ss   ratio %s   (runs: %s / %s)\n' \
-        "$name" "$o" "$p" "$(ratio "$o" "$p")" "${ours[*]}" "${peer[*]}"
+    f=$(printf '%s\n' "${first[@]}" | best)
+    t=$(printf '%s\n' "${settled[@]}" | best)
+    printf '%-6s song: mpg123 -w %ss   player first run %ss (ratio %s)   settled %ss (ratio %s)\n' \
+        "$name" "$p" "$f" "$(ratio "$f" "$p")" "$t" "$(ratio "$t" "$p")"
+    printf '       runs: mpg123 %s   first run %s   settled %s\n' "${peer[*]}" "${first[*]}" "${settled[*]}"
 done

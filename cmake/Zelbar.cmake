@@ -13,11 +13,27 @@ function(zelbar_library name)
   target_compile_options(${name} PRIVATE ${ZELBAR_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   zelbar_sanitize(${name})
+  zelbar_precompile(${name})
 endfunction()
 
+# zelbar_precompile(TARGET [HEADER...]): with ZELBAR_PCH, the target's C++ files are
+# compiled after the system headers of cmake/precompiled.h (and the headers given),
+# precompiled once for the target. For a target of several files: making the
+# precompiled header costs about what parsing it costs four files.
+function(zelbar_precompile target)
+  if(ZELBAR_PCH)
+    target_precompile_headers(${target} PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/precompiled.h>" ${ARGN})
+  endif()
+endfunction()
+
+# The sanitizers' build compiles at -O1, which they are made for, with line tables
+# only, which is what their reports need: instrumented code at -O2 with full debug
+# information takes twice as long to build.
 function(zelbar_sanitize target)
   if(ZELBAR_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_compile_options(${target} PRIVATE -O1 -g1
+      -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   endif()
 endfunction()
@@ -29,6 +45,15 @@ function(zelbar_tests)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  # The tests of one call share their flags, and so one precompiled header: the
+  # first test's, with the test frameworks' headers beside the system's; not worth
+  # making for fewer than four tests.
+  set(pch_owner "")
+  list(LENGTH tests test_count)
+  set(precompile OFF)
+  if(ZELBAR_PCH AND test_count GREATER_EQUAL 4)
+    set(precompile ON)
+  endif()
   foreach(test_source ${tests})
     get_filename_component(base ${test_source} NAME_WE)
     set(target ${folder}_${base})
@@ -43,6 +68,19 @@ function(zelbar_tests)
       ZELBAR_BIN_DIR="${CMAKE_BINARY_DIR}/bin"
       ZELBAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     zelbar_sanitize(${target})
+    if(precompile)
+      if(pch_owner)
+        target_precompile_headers(${target} REUSE_FROM ${pch_owner})
+      else()
+        zelbar_precompile(${target} <gtest/gtest.h> <QTest>)
+        set(pch_owner ${target})
+      endif()
+      # The file that the Qt code generator makes for a test is empty unless the test
+      # declares a QObject: it is compiled without the header, whose loading alone
+      # would take most of a second.
+      set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZELBAR_TEST=1"

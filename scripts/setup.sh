@@ -7,7 +7,7 @@ build=${1:-$top/build}
 shift || true
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev libx11-dev libxext-dev libxcb1-dev libxcb-shape0-dev
   libmpg123-dev mpg123 libpulse-dev
   libcurl4-openssl-dev
@@ -31,6 +31,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# A new build folder uses Ninja, which keeps every processor busy across the many
+# small test programs; a folder set up before keeps the generator it has.
+generator=()
+if [ ! -f "$build/CMakeCache.txt" ] && [ -z "${CMAKE_GENERATOR:-}" ] && command -v ninja >/dev/null; then
+  generator=(-G Ninja)
+fi
 jobs=$(nproc)
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake -S "$top" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build "$build" -j "$jobs"

@@ -4,6 +4,7 @@
 #include "ComponentTestApp.h"
 #include "components/WinReboot.h"
 #include "platform/SystemShutdown.h"
+#include "support/EndWithTest.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
@@ -218,6 +219,7 @@ TEST(ShutdownOverBus, AsksLogindWithoutInteraction)
     QTemporaryDir dir;
     const QString address = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("bus"));
     QProcess bus;
+    testsupport::endWithTest(bus);
     bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
                        QStringLiteral("--print-address"), QStringLiteral("--address=") + address});
     ASSERT_TRUE(bus.waitForStarted(10000));

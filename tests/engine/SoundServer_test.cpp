@@ -5,6 +5,7 @@
 // played after a command, and what was heard when.
 // labels: realtime
 #include "EngineHarness.h"
+#include "support/EndWithTest.h"
 #include "support/Eventually.h"
 
 #include <QLocalServer>
@@ -58,6 +59,7 @@ public:
         env.remove(QStringLiteral("PULSE_SERVER"));
         m_server.setProcessEnvironment(env);
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        testsupport::endWithTest(m_server);
         m_server.start(QStringLiteral("pulseaudio"),
                        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                         QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
@@ -94,6 +96,7 @@ public:
         QObject::connect(&m_recorder, &QProcess::readyReadStandardOutput, [this] { take(); });
         // The socket can be there a moment before the server answers on it: a
         // recorder that could not connect is started again.
+        testsupport::endWithTest(m_recorder);
         for (int attempt = 0; attempt < 20 && m_peaks.empty(); ++attempt) {
             m_recorder.start(QStringLiteral("parec"),
                              {QStringLiteral("--server=") + m_address, QStringLiteral("--device=test.monitor"),

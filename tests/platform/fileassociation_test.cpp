@@ -9,6 +9,7 @@
 #include "platform/ProgramIcons.h"
 #include "platform/Registry.h"
 #include "support/DesktopEntry.h"
+#include "support/EndWithTest.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -179,6 +180,7 @@ TEST_F(FileAssociationTest, TheDesktopToolsFindTheDefaultApplication)
         env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
         env.remove(QStringLiteral("DESKTOP_SESSION"));
         p.setProcessEnvironment(env);
+        testsupport::endWithTest(p);
         p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime});
         p.waitForFinished(20000);
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();

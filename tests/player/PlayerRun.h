@@ -3,6 +3,7 @@
 // (ZELBAR_HOME), dialogs answered through ZELBAR_DIALOG_ANSWERS and logged through
 // ZELBAR_DIALOG_LOG, sound written to a WAV file, and SIGTERM to close it.
 #include "support/Fixtures.h"
+#include "support/EndWithTest.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -159,20 +160,23 @@ private:
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.setWorkingDirectory(workingFolder.isEmpty() ? m_home : workingFolder);
-        if (m_fileSizeLimit >= 0) {
-            const qint64 limit = m_fileSizeLimit;
-            m_process.setChildProcessModifier([limit] {
+        const pid_t test = ::getpid();
+        const qint64 limit = m_fileSizeLimit;
+        m_process.setChildProcessModifier([test, limit] {
+            testsupport::endInChildWithTest(test, SIGTERM);
+            if (limit >= 0) {
                 struct rlimit bounds {};
                 ::getrlimit(RLIMIT_FSIZE, &bounds);
                 bounds.rlim_cur = rlim_t(limit);
                 ::setrlimit(RLIMIT_FSIZE, &bounds);
-            });
-        }
+            }
+        });
         if (m_uid >= 0) {
             const QString id = QString::number(m_uid);
             m_process.start(QStringLiteral("setpriv"),
                             QStringList{QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
-                                        QStringLiteral("--clear-groups"), program} +
+                                        QStringLiteral("--clear-groups"), QStringLiteral("--pdeathsig=keep"),
+                                        program} +
                                 args);
         } else {
             m_process.start(program, args);

@@ -3,7 +3,9 @@
 // reaches the edge. Window managers keep normal windows on the screen, so this holds
 // only when the manager leaves the bar's place alone.
 #include "PlayerRun.h"
+#include "support/EndWithTest.h"
 #include "support/Fixtures.h"
+#include "support/PrivateDisplay.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,9 +16,14 @@ namespace {
 
 TEST(OpenboxTest, TheBarSlidesOffTheEdgeAndComesBack)
 {
-    for (const char *tool : {"openbox", "xdotool", "xwininfo", "xvfb-run"})
+    for (const char *tool : {"openbox", "xdotool", "xwininfo"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             GTEST_SKIP() << tool << " is not installed";
+    // The script's openbox and player are clients of this server, which ends with the
+    // test, whatever becomes of the script.
+    testsupport::PrivateDisplay display;
+    if (!display.start())
+        GTEST_SKIP() << "Xvfb is not installed";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     writeText(dir.filePath(QStringLiteral("Zelbar.cfg")), QStringLiteral("[Setting]\r\nBackMask=0\r\n"));
@@ -51,8 +58,8 @@ wait $player
     env.insert(QStringLiteral("HOME_DIR"), dir.path());
     env.insert(QStringLiteral("PLAYER"), ZelbarProgram);
     run.setProcessEnvironment(env);
-    run.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"),
-                                           QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("bash"), file});
+    testsupport::endWithTest(run);
+    run.start(QStringLiteral("bash"), {file});
     ASSERT_TRUE(run.waitForFinished(60000));
     const QString out = QString::fromUtf8(run.readAllStandardOutput());
     EXPECT_TRUE(out.contains(QStringLiteral("shown 1200\n"))) << out.toStdString();

@@ -6,6 +6,7 @@
 // server of its own when Xvfb is there; skipped without a display or the tools.
 // labels: xvfb
 #include "PlayerRun.h"
+#include "support/EndWithTest.h"
 #include "support/Fixtures.h"
 #include "support/PrivateDisplay.h"
 
@@ -20,6 +21,7 @@ namespace {
 int run(const QString &program, const QStringList &args, QString *out = nullptr)
 {
     QProcess p;
+    testsupport::endWithTest(p);
     p.start(program, args);
     if (!p.waitForFinished(10000))
         return -1;
@@ -80,6 +82,7 @@ protected:
         for (const char *tool : {"openbox", "xdotool"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is missing";
+        testsupport::endWithTest(windowManager);
         windowManager.start(QStringLiteral("openbox"), {});
         ASSERT_TRUE(windowManager.waitForStarted());
         QTest::qWait(500);

@@ -2,6 +2,7 @@
 // a mask it names is loaded for editing (the layout window shows, sized to the mask's
 // back bitmap) or nothing is loaded (only the main window shows).
 #include "EditorFixture.h"
+#include "support/EndWithTest.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -20,6 +21,7 @@ const QString EditorProgram = QStringLiteral(ZELBAR_BIN_DIR "/ZelbarDrapel");
 QString run(const QString &program, const QStringList &args)
 {
     QProcess p;
+    testsupport::endWithTest(p);
     p.start(program, args);
     p.waitForFinished(10000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
@@ -40,11 +42,13 @@ public:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), uid >= 0 ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        testsupport::endWithTest(m_process);
         if (uid >= 0) {
             const QString id = QString::number(uid);
             m_process.start(QStringLiteral("setpriv"),
                             QStringList{QStringLiteral("--reuid=") + id, QStringLiteral("--regid=") + id,
-                                        QStringLiteral("--clear-groups"), EditorProgram} + args);
+                                        QStringLiteral("--clear-groups"), QStringLiteral("--pdeathsig=keep"),
+                                        EditorProgram} + args);
         } else {
             m_process.start(EditorProgram, args);
         }

@@ -3,6 +3,7 @@
 // player in mask mode on the suite's X server: the skinned window takes the back
 // bitmap's size, and the glyph buttons stand where their placeholders stood.
 #include "EditorFixture.h"
+#include "support/EndWithTest.h"
 #include "player/PlayerRun.h"
 
 #include "widgets/ShakeBtn.h"
@@ -21,6 +22,7 @@ namespace {
 QString output(const QString &program, const QStringList &args)
 {
     QProcess p;
+    testsupport::endWithTest(p);
     p.start(program, args);
     p.waitForFinished(15000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();

@@ -2,6 +2,7 @@
 // them is a mask the player can use whole: every bitmap it names lies beside it, and
 // every layout object has a size and stands inside the back picture.
 #include "skineditor/MaskFile.h"
+#include "support/EndWithTest.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ TEST(SampleMasks, ShippedFilesAreWhatTheGeneratorWrites)
     QTemporaryDir out;
     ASSERT_TRUE(out.isValid());
     QProcess generator;
+    testsupport::endWithTest(generator);
     generator.start(QStringLiteral(ZELBAR_MAKEMASKS), {out.path()});
     ASSERT_TRUE(generator.waitForFinished(-1));
     ASSERT_EQ(generator.exitStatus(), QProcess::NormalExit);

@@ -1,6 +1,7 @@
 // The fixtures shared by every suite: sox and lame runs that make MP3 and WAV files,
 // file reading and writing, and the reader of the WAV files the engine writes.
 #include "Fixtures.h"
+#include "support/EndWithTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,7 @@ int run(const QString &program, const QStringList &args, int timeoutMs, QByteArr
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
+    testsupport::endWithTest(p);
     p.start(program, args);
     if (!p.waitForStarted(10000))
         return -1;

@@ -3,8 +3,11 @@
 // the screen back or click windows: other tests that run at the same time on the
 // suite's display can neither cover its windows nor move its pointer. start() points
 // DISPLAY at it for this process and the programs it starts. Without Xvfb it leaves
-// DISPLAY as it is. The server also ends by itself once its last client has gone, so
-// that a program that ends without destroying this object leaves none behind.
+// DISPLAY as it is. The server ends with the test program, also when the program is
+// killed or ends without destroying this object, and by itself once its last client
+// has gone; its end closes the X clients still on it.
+#include "support/EndWithTest.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QStandardPaths>
@@ -28,6 +31,7 @@ public:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
             return false;
+        endWithTest(m_server);
         // Xvfb picks a free display number and writes it to the descriptor given.
         m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                                 QStringLiteral("-screen"), QStringLiteral("0"), screen,
@@ -44,6 +48,9 @@ public:
         qputenv("DISPLAY", ":" + number);
         return true;
     }
+
+    // The server's process, 0 when none runs.
+    qint64 processId() const { return m_server.processId(); }
 
 private:
     QProcess m_server;
