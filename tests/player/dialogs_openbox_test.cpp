@@ -25,8 +25,10 @@ using namespace zelbar;
 
 namespace {
 
-testsupport::PrivateDisplay *ownDisplay = nullptr;
-QProcess *windowManager = nullptr;
+// Held to the end of the program (never deleted: the server ends with its last
+// client); volatile, so that the stores are kept and the leak checker sees them.
+testsupport::PrivateDisplay *volatile ownDisplay = nullptr;
+QProcess *volatile windowManager = nullptr;
 
 QString run(const QString &program, const QStringList &args)
 {

@@ -29,8 +29,10 @@ using namespace maskfixtures;
 
 namespace {
 
-testsupport::PrivateDisplay *display = nullptr;
-QProcess *windowManager = nullptr;
+// Held to the end of the program (never deleted: the server ends with its last
+// client); volatile, so that the stores are kept and the leak checker sees them.
+testsupport::PrivateDisplay *volatile display = nullptr;
+QProcess *volatile windowManager = nullptr;
 bool ready = false;
 
 bool toolsThere()
