@@ -1,9 +1,9 @@
 // The skinned window under a window manager: openbox on an X server of the test's own.
-// A window manager frames a window anew each time it is shown; the place the toolkit
-// holds for the window must stay the place the X server has it at, through mask loads
-// that change its size, switches between the bar and the skinned window and drags, or
-// the popup menu opens away from the pointer and the wrong place is saved. Skipped
-// without Xvfb, openbox or xdotool.
+// A window manager frames a window anew each time it is shown; the place and size the
+// toolkit holds for the window must become the ones the X server has it at, through
+// mask loads that change its size, switches between the bar and the skinned window and
+// drags, or the popup menu opens away from the pointer and the wrong place is saved.
+// Skipped without Xvfb, openbox or xdotool.
 #include "PlaylistWindowFixture.h"
 
 #include "MaskFixtures.h"
@@ -57,12 +57,13 @@ bool managerRunning(Display *x)
     return found;
 }
 
-// Where the X server has the window's client area, in root coordinates, while it
-// shows on the screen (while a window manager frames it anew, the frame stands in the
-// screen's corner for a moment). The native window's own id: the toolkit makes a
-// window anew at a showing after its topmost state changed. Handles no events, so that
-// the toolkit's place does not change while it is compared with this one.
-std::optional<QPoint> placeOnScreen(QWidget *window)
+// Where the X server has the window's client area, in root coordinates, and its size,
+// while it shows on the screen (while a window manager frames it anew, the frame
+// stands in the screen's corner for a moment). The native window's own id: the
+// toolkit makes a window anew at a showing after its topmost state changed. Handles
+// no events, so that the toolkit's geometry does not change while it is compared with
+// this one.
+std::optional<QRect> rectOnScreen(QWidget *window)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Display *x = x11->display();
@@ -73,12 +74,24 @@ std::optional<QPoint> placeOnScreen(QWidget *window)
     int rootX = 0, rootY = 0;
     Window child = 0;
     XTranslateCoordinates(x, id, attributes.root, 0, 0, &rootX, &rootY, &child);
-    return QPoint(rootX, rootY);
+    return QRect(rootX, rootY, attributes.width, attributes.height);
+}
+
+std::optional<QPoint> placeOnScreen(QWidget *window)
+{
+    const std::optional<QRect> rect = rectOnScreen(window);
+    return rect ? std::optional<QPoint>(rect->topLeft()) : std::nullopt;
 }
 
 std::string text(std::optional<QPoint> p)
 {
     return p ? QStringLiteral("(%1, %2)").arg(p->x()).arg(p->y()).toStdString() : std::string("off the screen");
+}
+
+std::string text(std::optional<QRect> r)
+{
+    return r ? QStringLiteral("(%1, %2) %3 x %4").arg(r->x()).arg(r->y()).arg(r->width()).arg(r->height()).toStdString()
+             : std::string("off the screen");
 }
 
 class SkinnedUnderOpenbox : public plwintest::PlaylistWindow {
@@ -136,22 +149,31 @@ protected:
         PlaylistWindow::TearDown();
     }
 
-    // Waits until the skinned window shows on the screen, then expects the place the
-    // toolkit holds to become the server's.
+    // Waits until the skinned window shows on the screen as large as its back picture
+    // (a busy window manager may map the window before it grants the size a mask load
+    // asked for), then expects the place and size the toolkit holds to be the server's.
     void expectTruePlace(const QString &step)
     {
         SCOPED_TRACE(step.toStdString());
         ASSERT_EVENTUALLY(placeOnScreen(Form8).has_value(), 5000);
-        ZELBAR_WAIT_FOR_(placeOnScreen(Form8) == Form8->geometry().topLeft(), 1000);
-        EXPECT_EQ(text(Form8->geometry().topLeft()), text(placeOnScreen(Form8)));
+        const auto settled = [] {
+            return rectOnScreen(Form8) == Form8->geometry() && Form8->size() == Form8->BackImage->size();
+        };
+        ZELBAR_WAIT_FOR_(settled(), 5000);
+        EXPECT_EQ(text(Form8->geometry()), text(rectOnScreen(Form8)));
+        EXPECT_EQ(text(QRect(Form8->pos(), Form8->BackImage->size())), text(rectOnScreen(Form8)))
+            << "the window is as large as its back picture";
     }
 
     // A right click with the real pointer on the back picture (near its top right
-    // corner, where the menu fits below the pointer) opens the menu there.
+    // corner, where the menu fits below the pointer) opens the menu there. The point
+    // is taken from where the server has the window: a click beside it reaches the
+    // window manager's own menu on the root window.
     void expectMenuAtPointer(const QString &step)
     {
         SCOPED_TRACE(step.toStdString());
-        const QPoint pointer = placeOnScreen(Form8).value_or(QPoint()) + QPoint(Form8->width() - 12, 12);
+        const QRect onScreen = rectOnScreen(Form8).value_or(QRect());
+        const QPoint pointer = onScreen.topLeft() + QPoint(onScreen.width() - 12, 12);
         QMenu *menu = Form1->PopupMenu1;
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(pointer.x()),
                                                       QString::number(pointer.y()), QStringLiteral("click"),
@@ -188,8 +210,8 @@ protected:
 
 // Mask loads of two sizes through Change Mask (N) and the Preferences, switches to the
 // bar and back, drags and the Preferences' Ok, in turn: after each the toolkit's
-// place is the server's, and after each load from the Preferences the popup menu
-// opens at the pointer and the exit would save where the window stands.
+// place and size are the server's, and after each load from the Preferences the popup
+// menu opens at the pointer and the exit would save where the window stands.
 TEST_F(SkinnedUnderOpenbox, ThePlaceStaysTheServersThroughMaskLoadsFaceSwitchesAndDrags)
 {
     writeBitmap(dir.path(), QStringLiteral("wide.bmp"), {400, 120}, QColor(20, 40, 80));
