@@ -12,6 +12,7 @@
 #include "support/Eventually.h"
 #include "support/PrivateDisplay.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -23,6 +24,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 using namespace zelbar;
 using namespace maskfixtures;
@@ -93,6 +95,61 @@ std::string text(std::optional<QRect> r)
     return r ? QStringLiteral("(%1, %2) %3 x %4").arg(r->x()).arg(r->y()).arg(r->width()).arg(r->height()).toStdString()
              : std::string("off the screen");
 }
+
+// The border width the test's own ConfigureNotify names, which no window of the player
+// has, so that the test tells its event from the ones the window manager sends.
+constexpr int TestBorderWidth = 3;
+
+// Tells a window's client a ConfigureNotify from another one, as a window manager
+// sends it to say where a window stands: the client area's place in root coordinates
+// and its size.
+void sendConfigureNotify(QWidget *window, QRect place)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display *x = x11->display();
+    const auto id = static_cast<Window>(window->windowHandle()->winId());
+    XEvent event{};
+    event.xconfigure.type = ConfigureNotify;
+    event.xconfigure.display = x;
+    event.xconfigure.event = id;
+    event.xconfigure.window = id;
+    event.xconfigure.x = place.x();
+    event.xconfigure.y = place.y();
+    event.xconfigure.width = place.width();
+    event.xconfigure.height = place.height();
+    event.xconfigure.border_width = TestBorderWidth;
+    event.xconfigure.above = None;
+    XSendEvent(x, id, False, StructureNotifyMask, &event);
+    XFlush(x);
+}
+
+// Counts the test's own ConfigureNotify events of a window as the toolkit takes them
+// from the server: the toolkit has handled one by the time the event loop has gone
+// round once after it counted.
+class TestConfigures : public QAbstractNativeEventFilter {
+public:
+    explicit TestConfigures(QWidget *window) : m_window(static_cast<xcb_window_t>(window->windowHandle()->winId()))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~TestConfigures() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_configure_notify_event_t *>(message);
+        if (event->response_type == (XCB_CONFIGURE_NOTIFY | 0x80) && event->window == m_window &&
+            event->border_width == TestBorderWidth)
+            ++count;
+        return false;
+    }
+
+    int count = 0;
+
+private:
+    xcb_window_t m_window;
+};
 
 class SkinnedUnderOpenbox : public plwintest::PlaylistWindow {
 protected:
@@ -195,6 +252,20 @@ protected:
         EXPECT_EQ(playertest::valueOf(saved, QStringLiteral("MaskTop")).toStdString(), std::to_string(place.y()));
     }
 
+    // Two masks whose back pictures give the window different sizes, a wide one and a
+    // tall one.
+    std::pair<QString, QString> wideAndTallMasks()
+    {
+        writeBitmap(dir.path(), QStringLiteral("wide.bmp"), WideSize, QColor(20, 40, 80));
+        writeBitmap(dir.path(), QStringLiteral("tall.bmp"), {150, 330}, QColor(80, 40, 20));
+        MaskRecord mask = placedMask();
+        mask.BackImage = QStringLiteral("wide.bmp");
+        const QString wide = writeMask(dir.path(), QStringLiteral("wide.msk"), mask);
+        mask.BackImage = QStringLiteral("tall.bmp");
+        return {wide, writeMask(dir.path(), QStringLiteral("tall.msk"), mask)};
+    }
+    static constexpr QSize WideSize{400, 120};
+
     // Drags the window by its back picture, near its bottom right corner.
     void drag(QPoint by)
     {
@@ -214,13 +285,7 @@ protected:
 // menu opens at the pointer and the exit would save where the window stands.
 TEST_F(SkinnedUnderOpenbox, ThePlaceStaysTheServersThroughMaskLoadsFaceSwitchesAndDrags)
 {
-    writeBitmap(dir.path(), QStringLiteral("wide.bmp"), {400, 120}, QColor(20, 40, 80));
-    writeBitmap(dir.path(), QStringLiteral("tall.bmp"), {150, 330}, QColor(80, 40, 20));
-    MaskRecord mask = placedMask();
-    mask.BackImage = QStringLiteral("wide.bmp");
-    const QString wide = writeMask(dir.path(), QStringLiteral("wide.msk"), mask);
-    mask.BackImage = QStringLiteral("tall.bmp");
-    const QString tall = writeMask(dir.path(), QStringLiteral("tall.msk"), mask);
+    const auto [wide, tall] = wideAndTallMasks();
 
     LoadMask(Form8, tall);
     Form8->move(700, 300);
@@ -260,6 +325,37 @@ TEST_F(SkinnedUnderOpenbox, ThePlaceStaysTheServersThroughMaskLoadsFaceSwitchesA
         Form2->OkBtnClick();
         expectTruePlace(QStringLiteral("Preferences' Ok") + at);
     }
+}
+
+// A window manager answers a move with the place and size the window had when it
+// moved; an answer that arrives after a load from the Preferences has resized the
+// window names the size of the mask before. The window keeps its back picture's size
+// through it, and a drag after it does not give the window the old size back.
+TEST_F(SkinnedUnderOpenbox, AWindowManagersLateAnswerLeavesTheLoadedMasksSize)
+{
+    const auto [wide, tall] = wideAndTallMasks();
+    LoadMask(Form8, wide);
+    Form8->move(700, 300);
+    Form1->hide();
+    Form8->show();
+    expectTruePlace(QStringLiteral("the wide mask"));
+    answers.add(QStringLiteral("TOpenDialog"), tall);
+    Form2->LoadBtnClick();
+    expectTruePlace(QStringLiteral("Preferences' Load Mask"));
+    const QRect loaded = rectOnScreen(Form8).value_or(QRect());
+
+    TestConfigures managerAnswers(Form8);
+    sendConfigureNotify(Form8, QRect(loaded.topLeft(), WideSize));
+    ASSERT_EVENTUALLY(managerAnswers.count == 1, 5000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text(QRect(loaded.topLeft(), Form8->size())), text(loaded))
+        << "the toolkit holds the size the server has";
+
+    const QPoint by(30, 20);
+    drag(by);
+    ZELBAR_WAIT_FOR_(rectOnScreen(Form8) == loaded.translated(by), 2000);
+    EXPECT_EQ(text(rectOnScreen(Form8)), text(loaded.translated(by))) << "the drag moves the window as it is";
+    expectTruePlace(QStringLiteral("drag"));
 }
 
 } // namespace
