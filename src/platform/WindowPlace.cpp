@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QSize>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -50,7 +51,11 @@ std::optional<QPoint> placeOnScreen(xcb_connection_t *connection, xcb_window_t w
 // Sees the server's events before the toolkit handles them. A ConfigureNotify of the
 // window that the server made is the event whose handling reads the place back; once
 // the toolkit has handled it, the place is read again as soon as the window shows on
-// the screen. A move by the program in between settles the place instead.
+// the screen. A move by the program in between settles the place instead. Every
+// ConfigureNotify of the window, the server's or a window manager's, names the size
+// the window had when it was made; the toolkit would take that size even when the
+// program has given the window another one since, so the event names the size the
+// toolkit gave the native window instead.
 class ServerPlace : public QObject, public QAbstractNativeEventFilter {
 public:
     ServerPlace(QWidget *window, xcb_connection_t *connection)
@@ -71,10 +76,12 @@ public:
     {
         if (eventType != "xcb_generic_event_t")
             return false;
-        const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if (event->response_type != XCB_CONFIGURE_NOTIFY) // a sent one has the high bit set
+        auto *event = static_cast<xcb_configure_notify_event_t *>(message);
+        // A window manager's own event (a sent one) has the high bit set.
+        if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY || event->window != ownWindow())
             return false;
-        if (reinterpret_cast<const xcb_configure_notify_event_t *>(event)->window != ownWindow())
+        keepOwnSize(event);
+        if (event->response_type & 0x80)
             return false;
         m_unsure = true;
         m_retriesLeft = Retries;
@@ -105,6 +112,19 @@ private:
         const QWindow *native = m_widget->windowHandle();
         return native && native->handle() ? static_cast<xcb_window_t>(native->winId())
                                           : xcb_window_t(XCB_WINDOW_NONE);
+    }
+
+    // The native window's size is the one the toolkit last asked the server for (a
+    // window hidden and resized is asked for its new size when it is shown again), in
+    // the server's pixels.
+    void keepOwnSize(xcb_configure_notify_event_t *event) const
+    {
+        const QWindow *native = m_widget->windowHandle();
+        const QSize size = native->geometry().size() * native->devicePixelRatio();
+        if (size.isEmpty())
+            return;
+        event->width = static_cast<uint16_t>(size.width());
+        event->height = static_cast<uint16_t>(size.height());
     }
 
     void takeServerPlace()

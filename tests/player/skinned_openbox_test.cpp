@@ -1,9 +1,9 @@
 // The skinned window under a window manager: openbox on an X server of the test's own.
-// A window manager frames a window anew each time it is shown; the place the toolkit
-// holds for the window must stay the place the X server has it at, through mask loads
-// that change its size, switches between the bar and the skinned window and drags, or
-// the popup menu opens away from the pointer and the wrong place is saved. Skipped
-// without Xvfb, openbox or xdotool.
+// A window manager frames a window anew each time it is shown; the place and size the
+// toolkit holds for the window must become the ones the X server has it at, through
+// mask loads that change its size, switches between the bar and the skinned window and
+// drags, or the popup menu opens away from the pointer and the wrong place is saved.
+// Skipped without Xvfb, openbox or xdotool.
 #include "PlaylistWindowFixture.h"
 
 #include "MaskFixtures.h"
@@ -12,6 +12,7 @@
 #include "support/Eventually.h"
 #include "support/PrivateDisplay.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -23,6 +24,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 using namespace zelbar;
 using namespace maskfixtures;
@@ -59,12 +61,13 @@ bool managerRunning(Display *x)
     return found;
 }
 
-// Where the X server has the window's client area, in root coordinates, while it
-// shows on the screen (while a window manager frames it anew, the frame stands in the
-// screen's corner for a moment). The native window's own id: the toolkit makes a
-// window anew at a showing after its topmost state changed. Handles no events, so that
-// the toolkit's place does not change while it is compared with this one.
-std::optional<QPoint> placeOnScreen(QWidget *window)
+// Where the X server has the window's client area, in root coordinates, and its size,
+// while it shows on the screen (while a window manager frames it anew, the frame
+// stands in the screen's corner for a moment). The native window's own id: the
+// toolkit makes a window anew at a showing after its topmost state changed. Handles
+// no events, so that the toolkit's geometry does not change while it is compared with
+// this one.
+std::optional<QRect> rectOnScreen(QWidget *window)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Display *x = x11->display();
@@ -75,13 +78,80 @@ std::optional<QPoint> placeOnScreen(QWidget *window)
     int rootX = 0, rootY = 0;
     Window child = 0;
     XTranslateCoordinates(x, id, attributes.root, 0, 0, &rootX, &rootY, &child);
-    return QPoint(rootX, rootY);
+    return QRect(rootX, rootY, attributes.width, attributes.height);
+}
+
+std::optional<QPoint> placeOnScreen(QWidget *window)
+{
+    const std::optional<QRect> rect = rectOnScreen(window);
+    return rect ? std::optional<QPoint>(rect->topLeft()) : std::nullopt;
 }
 
 std::string text(std::optional<QPoint> p)
 {
     return p ? QStringLiteral("(%1, %2)").arg(p->x()).arg(p->y()).toStdString() : std::string("off the screen");
 }
+
+std::string text(std::optional<QRect> r)
+{
+    return r ? QStringLiteral("(%1, %2) %3 x %4").arg(r->x()).arg(r->y()).arg(r->width()).arg(r->height()).toStdString()
+             : std::string("off the screen");
+}
+
+// The border width the test's own ConfigureNotify names, which no window of the player
+// has, so that the test tells its event from the ones the window manager sends.
+constexpr int TestBorderWidth = 3;
+
+// Tells a window's client a ConfigureNotify from another one, as a window manager
+// sends it to say where a window stands: the client area's place in root coordinates
+// and its size.
+void sendConfigureNotify(QWidget *window, QRect place)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display *x = x11->display();
+    const auto id = static_cast<Window>(window->windowHandle()->winId());
+    XEvent event{};
+    event.xconfigure.type = ConfigureNotify;
+    event.xconfigure.display = x;
+    event.xconfigure.event = id;
+    event.xconfigure.window = id;
+    event.xconfigure.x = place.x();
+    event.xconfigure.y = place.y();
+    event.xconfigure.width = place.width();
+    event.xconfigure.height = place.height();
+    event.xconfigure.border_width = TestBorderWidth;
+    event.xconfigure.above = None;
+    XSendEvent(x, id, False, StructureNotifyMask, &event);
+    XFlush(x);
+}
+
+// Counts the test's own ConfigureNotify events of a window as the toolkit takes them
+// from the server: the toolkit has handled one by the time the event loop has gone
+// round once after it counted.
+class TestConfigures : public QAbstractNativeEventFilter {
+public:
+    explicit TestConfigures(QWidget *window) : m_window(static_cast<xcb_window_t>(window->windowHandle()->winId()))
+    {
+        qApp->installNativeEventFilter(this);
+    }
+    ~TestConfigures() override { qApp->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_configure_notify_event_t *>(message);
+        if (event->response_type == (XCB_CONFIGURE_NOTIFY | 0x80) && event->window == m_window &&
+            event->border_width == TestBorderWidth)
+            ++count;
+        return false;
+    }
+
+    int count = 0;
+
+private:
+    xcb_window_t m_window;
+};
 
 class SkinnedUnderOpenbox : public plwintest::PlaylistWindow {
 protected:
@@ -138,22 +208,31 @@ protected:
         PlaylistWindow::TearDown();
     }
 
-    // Waits until the skinned window shows on the screen, then expects the place the
-    // toolkit holds to become the server's.
+    // Waits until the skinned window shows on the screen as large as its back picture
+    // (a busy window manager may map the window before it grants the size a mask load
+    // asked for), then expects the place and size the toolkit holds to be the server's.
     void expectTruePlace(const QString &step)
     {
         SCOPED_TRACE(step.toStdString());
         ASSERT_EVENTUALLY(placeOnScreen(Form8).has_value(), 5000);
-        ZELBAR_WAIT_FOR_(placeOnScreen(Form8) == Form8->geometry().topLeft(), 1000);
-        EXPECT_EQ(text(Form8->geometry().topLeft()), text(placeOnScreen(Form8)));
+        const auto settled = [] {
+            return rectOnScreen(Form8) == Form8->geometry() && Form8->size() == Form8->BackImage->size();
+        };
+        ZELBAR_WAIT_FOR_(settled(), 5000);
+        EXPECT_EQ(text(Form8->geometry()), text(rectOnScreen(Form8)));
+        EXPECT_EQ(text(QRect(Form8->pos(), Form8->BackImage->size())), text(rectOnScreen(Form8)))
+            << "the window is as large as its back picture";
     }
 
     // A right click with the real pointer on the back picture (near its top right
-    // corner, where the menu fits below the pointer) opens the menu there.
+    // corner, where the menu fits below the pointer) opens the menu there. The point
+    // is taken from where the server has the window: a click beside it reaches the
+    // window manager's own menu on the root window.
     void expectMenuAtPointer(const QString &step)
     {
         SCOPED_TRACE(step.toStdString());
-        const QPoint pointer = placeOnScreen(Form8).value_or(QPoint()) + QPoint(Form8->width() - 12, 12);
+        const QRect onScreen = rectOnScreen(Form8).value_or(QRect());
+        const QPoint pointer = onScreen.topLeft() + QPoint(onScreen.width() - 12, 12);
         QMenu *menu = Form1->PopupMenu1;
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(pointer.x()),
                                                       QString::number(pointer.y()), QStringLiteral("click"),
@@ -175,6 +254,20 @@ protected:
         EXPECT_EQ(playertest::valueOf(saved, QStringLiteral("MaskTop")).toStdString(), std::to_string(place.y()));
     }
 
+    // Two masks whose back pictures give the window different sizes, a wide one and a
+    // tall one.
+    std::pair<QString, QString> wideAndTallMasks()
+    {
+        writeBitmap(dir.path(), QStringLiteral("wide.bmp"), WideSize, QColor(20, 40, 80));
+        writeBitmap(dir.path(), QStringLiteral("tall.bmp"), {150, 330}, QColor(80, 40, 20));
+        MaskRecord mask = placedMask();
+        mask.BackImage = QStringLiteral("wide.bmp");
+        const QString wide = writeMask(dir.path(), QStringLiteral("wide.msk"), mask);
+        mask.BackImage = QStringLiteral("tall.bmp");
+        return {wide, writeMask(dir.path(), QStringLiteral("tall.msk"), mask)};
+    }
+    static constexpr QSize WideSize{400, 120};
+
     // Drags the window by its back picture, near its bottom right corner.
     void drag(QPoint by)
     {
@@ -190,17 +283,11 @@ protected:
 
 // Mask loads of two sizes through Change Mask (N) and the Preferences, switches to the
 // bar and back, drags and the Preferences' Ok, in turn: after each the toolkit's
-// place is the server's, and after each load from the Preferences the popup menu
-// opens at the pointer and the exit would save where the window stands.
+// place and size are the server's, and after each load from the Preferences the popup
+// menu opens at the pointer and the exit would save where the window stands.
 TEST_F(SkinnedUnderOpenbox, ThePlaceStaysTheServersThroughMaskLoadsFaceSwitchesAndDrags)
 {
-    writeBitmap(dir.path(), QStringLiteral("wide.bmp"), {400, 120}, QColor(20, 40, 80));
-    writeBitmap(dir.path(), QStringLiteral("tall.bmp"), {150, 330}, QColor(80, 40, 20));
-    MaskRecord mask = placedMask();
-    mask.BackImage = QStringLiteral("wide.bmp");
-    const QString wide = writeMask(dir.path(), QStringLiteral("wide.msk"), mask);
-    mask.BackImage = QStringLiteral("tall.bmp");
-    const QString tall = writeMask(dir.path(), QStringLiteral("tall.msk"), mask);
+    const auto [wide, tall] = wideAndTallMasks();
 
     LoadMask(Form8, tall);
     Form8->move(700, 300);
@@ -240,6 +327,37 @@ TEST_F(SkinnedUnderOpenbox, ThePlaceStaysTheServersThroughMaskLoadsFaceSwitchesA
         Form2->OkBtnClick();
         expectTruePlace(QStringLiteral("Preferences' Ok") + at);
     }
+}
+
+// A window manager answers a move with the place and size the window had when it
+// moved; an answer that arrives after a load from the Preferences has resized the
+// window names the size of the mask before. The window keeps its back picture's size
+// through it, and a drag after it does not give the window the old size back.
+TEST_F(SkinnedUnderOpenbox, AWindowManagersLateAnswerLeavesTheLoadedMasksSize)
+{
+    const auto [wide, tall] = wideAndTallMasks();
+    LoadMask(Form8, wide);
+    Form8->move(700, 300);
+    Form1->hide();
+    Form8->show();
+    expectTruePlace(QStringLiteral("the wide mask"));
+    answers.add(QStringLiteral("TOpenDialog"), tall);
+    Form2->LoadBtnClick();
+    expectTruePlace(QStringLiteral("Preferences' Load Mask"));
+    const QRect loaded = rectOnScreen(Form8).value_or(QRect());
+
+    TestConfigures managerAnswers(Form8);
+    sendConfigureNotify(Form8, QRect(loaded.topLeft(), WideSize));
+    ASSERT_EVENTUALLY(managerAnswers.count == 1, 5000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text(QRect(loaded.topLeft(), Form8->size())), text(loaded))
+        << "the toolkit holds the size the server has";
+
+    const QPoint by(30, 20);
+    drag(by);
+    ZELBAR_WAIT_FOR_(rectOnScreen(Form8) == loaded.translated(by), 2000);
+    EXPECT_EQ(text(rectOnScreen(Form8)), text(loaded.translated(by))) << "the drag moves the window as it is";
+    expectTruePlace(QStringLiteral("drag"));
 }
 
 } // namespace
