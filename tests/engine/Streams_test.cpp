@@ -215,7 +215,10 @@ TEST_P(FailingServer, EndsInRefusalOrEndOfStream)
     h.player->Play();
     h.player->SetOutputVolume(50, 80, 255);
     ASSERT_TRUE(h.waitFor([&] { return h.hasNack() || h.hasState(TXaudioPlayer::StateEndOfStream); }, 15000));
-    ASSERT_FALSE(h.of(Event::Volume).empty()) << "the engine did not answer while the stream failed";
+    // A refused connection fails at once, and its refusal may come before the answer to
+    // the volume command sent after it; the answer comes all the same.
+    ASSERT_TRUE(h.waitFor([&] { return !h.of(Event::Volume).empty(); }, 5000))
+        << "the engine did not answer while the stream failed";
     const std::vector<Event> nacks = h.of(Event::Nack);
     if (c.eitherWay && nacks.empty())
         return;
