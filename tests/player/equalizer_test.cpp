@@ -249,13 +249,9 @@ TEST_F(Equalizer, AsAUserAFolderThatCannotBeMadeFailsTheSave)
         qputenv("ZELBAR_HOME", own);
         return;
     }
-    if (::getuid() != 0)
-        GTEST_SKIP() << "needs root to act as another user";
     const QString self = QCoreApplication::applicationFilePath();
-    if (fixtures::run(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                                  QStringLiteral("--clear-groups"), QStringLiteral("test"),
-                                                  QStringLiteral("-x"), self}) != 0)
-        GTEST_SKIP() << "the build folder is not open to another user";
+    if (const QString why = fixtures::whyNotAsOtherUser(self); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     // Root's folder, open to everyone for reading only.
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     qputenv("ZELBAR_EQUALIZER_LOCKED_HOME", QFile::encodeName(dir.path()));

@@ -50,12 +50,8 @@ TEST(StatisticsEndToEnd, ASongPlayedToItsEndInTwoRunsIsCountedTwice)
 // instead of replacing the counts it could not see.
 TEST(StatisticsEndToEnd, AFileThatCannotBeReadIsReportedAndKept)
 {
-    if (::getuid() != 0)
-        GTEST_SKIP() << "needs root to act as another user";
-    if (fixtures::run(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                                  QStringLiteral("--clear-groups"), QStringLiteral("test"),
-                                                  QStringLiteral("-x"), ZelbarProgram}) != 0)
-        GTEST_SKIP() << "the build folder is not open to another user";
+    if (const QString why = fixtures::whyNotAsOtherUser(ZelbarProgram); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     QTemporaryDir home;
     ASSERT_EQ(::chown(QFile::encodeName(home.path()).constData(), 65534, 65534), 0);
     const QString statistics = home.filePath(QStringLiteral("Statistics.INF"));

@@ -334,13 +334,9 @@ TEST_F(TagEditorWindow, AsAUserFilesOfOthersAreRefusedAndOwnReadOnlyFilesAsk)
         EXPECT_EQ(answers.count(QStringLiteral("TMsgBox")), 1);
         return;
     }
-    if (::getuid() != 0)
-        GTEST_SKIP() << "needs root to act as another user";
     const QString self = QCoreApplication::applicationFilePath();
-    if (fixtures::run(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                                  QStringLiteral("--clear-groups"), QStringLiteral("test"),
-                                                  QStringLiteral("-x"), self}) != 0)
-        GTEST_SKIP() << "the build folder is not open to another user";
+    if (const QString why = fixtures::whyNotAsOtherUser(self); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), 65534, 65534), 0);
     const QString others = makeSong(QStringLiteral("others.mp3"), false);
     const QString own = makeSong(QStringLiteral("own.mp3"), false);

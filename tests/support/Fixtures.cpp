@@ -27,6 +27,17 @@ void removeTree(const QByteArray &path)
         FTW_DEPTH | FTW_PHYS);
 }
 
+QString whyNotAsOtherUser(const QString &program)
+{
+    if (::getuid() != 0)
+        return QStringLiteral("needs root to act as another user");
+    if (run(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                        QStringLiteral("--clear-groups"), QStringLiteral("test"),
+                                        QStringLiteral("-x"), program}) != 0)
+        return QStringLiteral("the build folder is not open to another user");
+    return QString();
+}
+
 int run(const QString &program, const QStringList &args, int timeoutMs, QByteArray *output)
 {
     QProcess p;

@@ -46,6 +46,11 @@ struct Wav {
 // Reads a RIFF WAV file of 16-bit samples; an empty Wav when it is none.
 Wav readWav(const QString &path);
 
+// Why the program cannot be run as the unprivileged user 65534 here (permissions are
+// tested as that user, since root passes every check): not root, or the build folder
+// is not open to that user. Empty when it can.
+QString whyNotAsOtherUser(const QString &program);
+
 // Runs a program to its end and returns its exit code (-1 when it did not start or
 // did not end within the timeout).
 int run(const QString &program, const QStringList &args, int timeoutMs = 60000,
