@@ -7,32 +7,48 @@
 #include "MaskFixtures.h"
 #include "PlayerRun.h"
 #include "support/Fixtures.h"
+#include "support/PrivateDisplay.h"
 #include "support/StripedBitmap.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <X11/Xlib.h>
 
 using namespace playertest;
 using namespace maskfixtures;
 
 namespace {
 
-// Runs the script under xvfb-run with the environment given and returns its output.
+// Runs the script on a fresh X server of its own (xvfb-run's choice of a free display
+// races with the other X tests of a busy suite) with the environment given, and
+// returns its output. The test holds a connection to the server while the script runs,
+// so that the server, which ends with its last client, outlives the script's first
+// short-lived clients.
 QString runOnOwnDisplay(const QString &dir, const QString &script, const QMap<QString, QString> &values)
 {
     const QString file = fixtures::writeFile(dir, QStringLiteral("run.sh"), script.toUtf8());
+    const QByteArray suiteDisplay = qgetenv("DISPLAY");
+    testsupport::PrivateDisplay server;
+    const bool own = server.start();
+    Display *holder = own ? XOpenDisplay(nullptr) : nullptr;
+    EXPECT_TRUE(holder) << "no X server of the test's own";
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (auto it = values.begin(); it != values.end(); ++it)
         env.insert(it.key(), it.value());
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    run.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QStringLiteral("-s"),
-                                           QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("bash"), file});
-    if (!run.waitForFinished(120000)) {
-        run.kill();
-        run.waitForFinished(5000);
+    testsupport::endWithTest(run);
+    if (holder) {
+        run.start(QStringLiteral("bash"), {file});
+        if (!run.waitForFinished(120000)) {
+            run.kill();
+            run.waitForFinished(5000);
+        }
+        XCloseDisplay(holder);
     }
+    qputenv("DISPLAY", suiteDisplay);
     return QString::fromUtf8(run.readAllStandardOutput());
 }
 
@@ -53,7 +69,7 @@ class ManyRunsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char *tool : {"xvfb-run", "xdotool"})
+        for (const char *tool : {"Xvfb", "xdotool"})
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed";
         ASSERT_TRUE(dir.isValid());
