@@ -219,7 +219,14 @@ TEST_P(FailingServer, EndsInRefusalOrEndOfStream)
     // the volume command sent after it; the answer comes all the same.
     ASSERT_TRUE(h.waitFor([&] { return !h.of(Event::Volume).empty(); }, 5000))
         << "the engine did not answer while the stream failed";
-    const std::vector<Event> nacks = h.of(Event::Nack);
+    // A refusal may reach the engine before it takes the Play sent after the open; that
+    // Play then finds no input and is refused for it. Any other refusal is the open's.
+    std::vector<Event> nacks;
+    for (const Event &e : h.of(Event::Nack)) {
+        if (e.v[0] == TXaudioPlayer::CommandPlay && e.v[1] == TXaudioPlayer::ErrorNoInput)
+            continue;
+        nacks.push_back(e);
+    }
     if (c.eitherWay && nacks.empty())
         return;
     if (c.error == 0) {
