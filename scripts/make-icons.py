@@ -130,25 +130,22 @@ def editor(size):
     layers.append((rect(0.24, 0.16, 0.24 + pole * 2, 0.86), lambda x, y: (205, 210, 218)))
     layers.append((rounded_rect(0.2, 0.8, 0.28 + pole * 2, 0.86, 0.02), lambda x, y: (150, 155, 162)))
 
-    # The flag: its top and foot edges wave as one sine over its length.
-    def flag(x, y):
+    # The flag: its top and foot edges wave as one sine over its length; None beside it.
+    def wave(x):
         left, right = 0.24 + pole * 2, 0.84
         if x < left or x > right:
-            return False
-        t = (x - left) / (right - left)
-        wave = 0.045 * math.sin(t * 2 * math.pi)
-        return 0.18 + wave <= y <= 0.54 + wave
+            return None
+        return 0.045 * math.sin((x - left) / (right - left) * 2 * math.pi)
+
+    def flag(x, y):
+        w = wave(x)
+        return w is not None and 0.18 + w <= y <= 0.54 + w
     layers.append((flag, lambda x, y: mix(LIME, YELLOW, (x - 0.3) / 0.54)))
 
     # A dark stripe across the flag, waving with it, so the flag reads as cloth.
     def stripe(x, y):
-        left, right = 0.24 + pole * 2, 0.84
-        if x < left or x > right:
-            return False
-        t = (x - left) / (right - left)
-        wave = 0.045 * math.sin(t * 2 * math.pi)
-        middle = 0.36 + wave
-        return abs(y - middle) <= 0.045
+        w = wave(x)
+        return w is not None and abs(y - (0.36 + w)) <= 0.045
     layers.append((stripe, lambda x, y: (20, 110, 30)))
     return layers
 

@@ -78,18 +78,23 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     kill $player
     wait $player 2>/dev/null || true
 '
+# One picture of the whole screen a few seconds after the player starts with the
+# settings in place: shot_of_start NAME SECONDS.
+shot_of_start() {
+    SHOT=$1 WAIT=$2 xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+        openbox >/dev/null 2>&1 &
+        sleep 1
+        "$ZELBAR" >/dev/null 2>&1 &
+        player=$!
+        sleep "$WAIT"
+        import -window root "$OUT/$SHOT.png"
+        kill $player
+        wait $player 2>/dev/null || true
+    '
+}
 # The skinned window, as mask mode shows it without a mask.
 printf '[Setting]\r\nBackMask=1\r\n' > "$home/Zelbar.cfg"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-    openbox >/dev/null 2>&1 &
-    sleep 1
-    "$ZELBAR" >/dev/null 2>&1 &
-    player=$!
-    sleep 3
-    import -window root "$OUT/skinned.png"
-    kill $player
-    wait $player 2>/dev/null || true
-'
+shot_of_start skinned 3
 # The skinned window with a skin as a user draws one: the buttons' glyphs white on
 # magenta, which is each image's background (its bottom-left pixel) and is not drawn,
 # so that the back picture shows around the symbols.
@@ -136,14 +141,5 @@ Open_Buttom 22 22 86 180
 OBJECTS
 } >"$skin/user.msk"
 printf '[Setting]\r\nBackMask=1\r\nMaskUsed=%s\r\nMaskLeft=480\r\nMaskTop=400\r\n' "$skin/user.msk" > "$home/Zelbar.cfg"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-    openbox >/dev/null 2>&1 &
-    sleep 1
-    "$ZELBAR" >/dev/null 2>&1 &
-    player=$!
-    sleep 4
-    import -window root "$OUT/skinned-user-glyphs.png"
-    kill $player
-    wait $player 2>/dev/null || true
-'
+shot_of_start skinned-user-glyphs 4
 ls "$out"

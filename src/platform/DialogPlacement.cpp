@@ -2,6 +2,7 @@
 // event filter that applies it to each modal dialog as it is shown and framed.
 #include "platform/DialogPlacement.h"
 
+#include "platform/ScreenPlace.h"
 #include "platform/WindowType.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <algorithm>
 #include <limits>
 #include <tuple>
 
@@ -44,32 +44,15 @@ qint64 coveredArea(const QRect &place, const QList<QRect> &rects)
     return area;
 }
 
-// The position along one axis that keeps a length inside [low, low + room).
-int keepInside(int at, int length, int low, int room)
-{
-    if (length >= room)
-        return low;
-    return std::clamp(at, low, low + room - length);
-}
-
 // The rectangle moved inside the screen that holds most of it.
 QRect slidIn(const QRect &place)
 {
-    const QScreen *best = QGuiApplication::primaryScreen();
-    qint64 most = 0;
-    for (const QScreen *screen : QGuiApplication::screens()) {
-        const qint64 common = coveredArea(place, {screen->geometry()});
-        if (common > most) {
-            most = common;
-            best = screen;
-        }
-    }
-    if (!best)
+    const QScreen *screen = ScreenHolding(place);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
         return place;
-    const QRect screen = best->geometry();
-    return QRect(QPoint(keepInside(place.x(), place.width(), screen.x(), screen.width()),
-                        keepInside(place.y(), place.height(), screen.y(), screen.height())),
-                 place.size());
+    return QRect(PlaceInside(screen->geometry(), place.topLeft(), place.size()), place.size());
 }
 
 bool framedByManager(const QWidget *window)
@@ -87,7 +70,7 @@ void moveClearOfDocks(QWidget *dialog)
     const QRect frame = outerRect(dialog);
     if (coveredArea(frame, docks) == 0)
         return;
-    const QPoint at = placeClear(frame, docks, {}, dialogArea(frame));
+    const QPoint at = placeClear(frame, docks, {}, AreaAround(frame));
     if (at != frame.topLeft())
         dialog->move(at);
 }
@@ -143,8 +126,7 @@ QPoint placeClear(const QRect &frame, const QList<QRect> &mustAvoid,
                                      std::numeric_limits<qint64>::max(), std::numeric_limits<int>::max());
     for (int x : xs)
         for (int y : ys) {
-            const QPoint at(keepInside(x, frame.width(), area.x(), area.width()),
-                            keepInside(y, frame.height(), area.y(), area.height()));
+            const QPoint at = PlaceInside(area, QPoint(x, y), frame.size());
             const QRect place(at, frame.size());
             const auto score = std::make_tuple(coveredArea(place, mustAvoid), coveredArea(place, shouldAvoid),
                                                (at - frame.topLeft()).manhattanLength());
@@ -163,14 +145,6 @@ QList<QRect> dockPlaces()
         if (isDockWindow(window) && window->isVisible())
             places << slidIn(window->geometry());
     return places;
-}
-
-QRect dialogArea(const QRect &frame)
-{
-    const QScreen *screen = QGuiApplication::screenAt(frame.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : frame;
 }
 
 QRect outerRect(const QWidget *window)

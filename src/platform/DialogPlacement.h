@@ -31,11 +31,6 @@ QPoint placeClear(const QRect &frame, const QList<QRect> &mustAvoid,
 // stands when it has slid in.
 QList<QRect> dockPlaces();
 
-// The part of the screen that a dialog of the outer rectangle `frame` is kept in:
-// the available area of the screen it stands on (the primary one when it stands on
-// none).
-QRect dialogArea(const QRect &frame);
-
 // The rectangle a top-level window takes on the screen with its window manager's
 // frame; before the manager has framed it, the frame is taken to be as wide as the
 // last one seen.

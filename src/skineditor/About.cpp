@@ -4,15 +4,14 @@
 #include "components/HyperLink.h"
 #include "CaptionDrag.h"
 #include "platform/Application.h"
+#include "platform/ScreenPlace.h"
 #include "widgets/GradientCaption.h"
 #include "widgets/ShakeBtn.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScreen>
 #include <QTabWidget>
 
 namespace zelbar::drapel {
@@ -114,10 +113,7 @@ TForm3::TForm3(QWidget *parent)
     Exit->raise();
 
     frameWindow(this);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    centreOnScreen(this);
 }
 
 TForm3::~TForm3()

@@ -12,6 +12,7 @@
 #include "platform/Application.h"
 #include "platform/FileAssociation.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ScreenPlace.h"
 #include "widgets/AnotherGauge.h"
 #include "widgets/Dialogs.h"
 #include "widgets/FormShaper.h"
@@ -27,12 +28,10 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QTabWidget>
 
 namespace zelbar::drapel {
@@ -303,10 +302,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
     connect(About1, &QAction::triggered, this, [this] { About1Click(); });
 
     frameWindow(this);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    centreOnScreen(this);
 }
 
 TForm1::~TForm1()
@@ -378,7 +374,7 @@ void TForm1::LoadBackImageClick()
     CP1->SetSelectedColor(cl::Olive);
     Form2->FormShaper1->setMaskColor(CP1->SelectedColor());
     Form2->FitPlaceholders(picture.size());
-    CentreOnScreen(Form2);
+    centreOnScreen(Form2);
     Form2->show();
     Form2->raise();
     Form2->activateWindow();

@@ -5,14 +5,13 @@
 #include "CaptionDrag.h"
 #include "platform/Application.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ScreenPlace.h"
 #include "widgets/Dialogs.h"
 #include "widgets/GradientCaption.h"
 #include "widgets/ShakeBtn.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QValidator>
 
 #include <algorithm>
@@ -86,10 +85,7 @@ TForm4::TForm4(QWidget *parent)
     SaveDialog1->SetOptions(ofHideReadOnly | ofPathMustExist | ofOverwritePrompt | ofNoReadOnlyReturn);
 
     frameWindow(this);
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    centreOnScreen(this);
 }
 
 TForm4::~TForm4()

@@ -6,6 +6,7 @@
 #include "View.h"
 #include "components/CoolColorPickBtn.h"
 #include "platform/Application.h"
+#include "platform/ScreenPlace.h"
 #include "widgets/AnotherGauge.h"
 #include "widgets/FormShaper.h"
 #include "widgets/Gauge.h"
@@ -167,7 +168,7 @@ TForm5::TForm5(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWind
                  Minimize, ExitBtn, PlayTime, VU_R,     VU_L,        PlayBtn,      PauseBtn,
                  StopBtn, OpenBtn, PrevBtn,  NextBtn,  LoopBtn,     RandBtn};
 
-    CentreOnScreen(this);
+    centreOnScreen(this);
 }
 
 TForm5::~TForm5()
@@ -232,7 +233,7 @@ void LoadMaskForTest(TForm5 *window, const QString &path)
     window->BackImage->resize(picture.size());
     window->resize(picture.size());
     window->FormShaper1->setPicture(picture);
-    CentreOnScreen(window);
+    centreOnScreen(window);
 
     const QString thumb = MaskBitmapPath(path, mask.SliderThumb);
     if (!thumb.isEmpty()) {

@@ -8,6 +8,7 @@
 #include "Save.h"
 #include "components/CoolColorPickBtn.h"
 #include "platform/Application.h"
+#include "platform/ScreenPlace.h"
 #include "widgets/AnotherGauge.h"
 #include "widgets/FormShaper.h"
 #include "widgets/Gauge.h"
@@ -19,8 +20,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QScreen>
-#include <QGuiApplication>
 #include <algorithm>
 
 namespace zelbar::drapel {
@@ -154,7 +153,7 @@ TForm2::TForm2(QWidget *parent)
 
     // FormCreate: the shaper shows its picture in the back picture.
     FormShaper1->setBackground(BackImage);
-    CentreOnScreen(this);
+    centreOnScreen(this);
 }
 
 TForm2::~TForm2()
@@ -232,17 +231,6 @@ int within(int value, int low)
 
 } // namespace
 
-void CentreOnScreen(QWidget *window)
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const int left = area.left() + std::max(0, (area.width() - window->width()) / 2);
-    const int top = area.top() + std::max(0, (area.height() - window->height()) / 2);
-    window->move(left, top);
-}
-
 void PlaceControl(QWidget *control, int left, int top, int width, int height)
 {
     control->setGeometry(within(left, -ControlLimit), within(top, -ControlLimit), within(width, 0),
@@ -274,7 +262,7 @@ void LoadMaskForEdit(TForm2 *window, const QString &path)
         window->BackImage->resize(picture.size());
         window->resize(picture.size());
         window->FormShaper1->setPicture(window->BackBitmap());
-        CentreOnScreen(window);
+        centreOnScreen(window);
     }
 
     main->ThumbName->setText(mask.SliderThumb);

@@ -85,10 +85,6 @@ private:
 
 inline TForm2 *Form2 = nullptr;
 
-// Centres the window in the available area of the primary screen. A window larger
-// than the area keeps its top-left corner inside it, so that it can still be dragged.
-void CentreOnScreen(QWidget *window);
-
 // Gives a control the bounds a mask names. A damaged mask may name any 32-bit number;
 // the values are kept within the widest place a window can give a control, so that
 // no right or bottom edge overflows.

@@ -3,6 +3,7 @@
 
 #include "platform/DialogHook.h"
 #include "platform/DialogPlacement.h"
+#include "platform/ScreenPlace.h"
 #include "platform/TitleButtons.h"
 
 #include <QColorDialog>
@@ -87,7 +88,7 @@ void keepOwnerInSight(QDialog *dialog, QWidget *owner)
     const QRect ownerPlace = outerRect(owner);
     QRect start(QPoint(), outerRect(dialog).size());
     start.moveCenter(ownerPlace.center());
-    dialog->move(placeClear(start, dockPlaces(), {ownerPlace}, dialogArea(start)));
+    dialog->move(placeClear(start, dockPlaces(), {ownerPlace}, AreaAround(start)));
 }
 
 } // namespace
