@@ -287,7 +287,9 @@ protected:
 // menu opens at the pointer and the exit would save where the window stands.
 TEST_F(SkinnedUnderOpenbox, ThePlaceStaysTheServersThroughMaskLoadsFaceSwitchesAndDrags)
 {
-    const auto [wide, tall] = wideAndTallMasks();
+    const std::pair<QString, QString> masks = wideAndTallMasks();
+    const QString &wide = masks.first;
+    const QString &tall = masks.second;
 
     LoadMask(Form8, tall);
     Form8->move(700, 300);
