@@ -297,12 +297,22 @@ TEST(SoundServer, TheHeldSoundGivesWayToACommand)
         ASSERT_EVENTUALLY(c.done(h), 15000);
         EXPECT_FALSE(h.hasNack());
         std::vector<int> sounding;
-        for (int peak : h.server.peaks()) {
-            const double moment = momentOf(peak);
-            EXPECT_FALSE(moment > sentAt + c.notHeardAfter && moment < c.notHeardBefore)
-                << "still heard at " << moment << " s of the song after the command sent at " << sentAt << " s";
+        const std::vector<int> &peaks = h.server.peaks();
+        for (std::size_t i = 0; i < peaks.size(); ++i) {
+            const int peak = peaks[i];
             if (peak >= Quiet)
                 sounding.push_back(peak);
+            // A stretch in which a louder sound begins (the new place after a seek)
+            // holds only its first samples, whose peak can stand anywhere below that
+            // sound's level: it tells no moment of the song. The ramp itself rises by
+            // far less than this from one stretch to the next.
+            if (i + 1 < peaks.size() && peaks[i + 1] > peak + int(0.05 * RampTop))
+                continue;
+            const double moment = momentOf(peak);
+            EXPECT_FALSE(moment > sentAt + c.notHeardAfter && moment < c.notHeardBefore)
+                << "still heard at " << moment << " s of the song after the command sent at " << sentAt
+                << " s (stretch " << i << " of " << peaks.size() << ", next "
+                << (i + 1 < peaks.size() ? peaks[i + 1] : -1) << ")";
         }
         // The level at the song's end: the highest of its last 0.3 s heard, since the
         // last stretch may hold only the first samples of its 10 ms.
