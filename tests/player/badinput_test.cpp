@@ -376,6 +376,8 @@ TEST_F(BadInputTest, FullDiskLeavesEveryDataFileAsItWasAndSaysSo)
     // Settings that differ from what the player will write, so that each file must be
     // written at exit.
     ASSERT_TRUE(write(QStringLiteral("Zelbar.cfg"), goodContent(QStringLiteral("Zelbar.cfg")) + "[Setting]\r\n"));
+    // A level beyond the sliders' bounds: the slider holds 80, which the exit writes.
+    ASSERT_TRUE(write(QStringLiteral("Equalizer.cfg"), "100\r\n" + QByteArray("7\r\n").repeated(23)));
     // Fill the disk to its last byte.
     {
         QFile filler(onDisk(QStringLiteral("filler")));
