@@ -5,7 +5,8 @@ set(bestcolors_fuzz_sources ${CMAKE_SOURCE_DIR}/src/player/formats/BestColors.cp
   ${CMAKE_SOURCE_DIR}/src/platform/IniFile.cpp ${CMAKE_SOURCE_DIR}/src/platform/IniText.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/DataFile.cpp ${CMAKE_SOURCE_DIR}/src/platform/AtomicFile.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/ClassLibError.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/text/LocalText.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/text/LocalText.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/text/LineEnds.cpp)
 add_executable(bestcolors_fuzz ${CMAKE_CURRENT_LIST_DIR}/bestcolors_fuzz.cpp ${bestcolors_fuzz_sources})
 target_include_directories(bestcolors_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(bestcolors_fuzz PRIVATE ${ZELBAR_WARNINGS} -g -fno-omit-frame-pointer

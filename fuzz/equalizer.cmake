@@ -4,7 +4,8 @@
 set(equalizer_fuzz_sources ${CMAKE_SOURCE_DIR}/src/player/formats/EqualizerPreset.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/DataFile.cpp ${CMAKE_SOURCE_DIR}/src/platform/AtomicFile.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/ClassLibError.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/text/LocalText.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/text/LocalText.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/text/LineEnds.cpp)
 add_executable(equalizer_fuzz ${CMAKE_CURRENT_LIST_DIR}/equalizer_fuzz.cpp
   ${equalizer_fuzz_sources})
 target_include_directories(equalizer_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)

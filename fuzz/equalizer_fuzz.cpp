@@ -1,9 +1,11 @@
 // Fuzz target of the equalizer file form. An input is the bytes of a preset file.
-// A preset that reads is written to another file and read again, and must give the
-// same 24 values; each value is the low byte of its line's number as a signed byte,
-// which a line of plain decimal digits must show, and the band table must carry each
-// slider's value, unchanged, into every band of that slider's group. Then 24 numbers
-// of any size, taken from the input, are written and read back as their low bytes.
+// Every line of plain decimal digits reads, as the low byte of its number as a signed
+// byte, whatever the other lines hold; a file is complete exactly when all 24 lines
+// read. Writing back what was read leaves the file's bytes as they are. A complete
+// preset is written to another file and read again, and must give the same 24
+// values, and the band table must carry each slider's value, unchanged, into every
+// band of that slider's group. Then 24 numbers of any size, taken from the input, are
+// written and read back as their low bytes.
 #include "FuzzSupport.h"
 #include "platform/ClassLibError.h"
 #include "player/formats/EqualizerPreset.h"
@@ -65,21 +67,17 @@ std::optional<int> plainDecimal(const QByteArray &line)
     return lowByte(start ? -value : value);
 }
 
-// The first 24 lines of the file as the form defines them: ended by LF, with the CRs
-// (and LFs) before it dropped.
+// The first 24 lines of the file, each ended by CR LF, LF or a lone CR.
 QList<QByteArray> firstLines(const QByteArray &file)
 {
     QList<QByteArray> lines;
     qsizetype from = 0;
     while (lines.size() < 24 && from < file.size()) {
-        qsizetype end = file.indexOf('\n', from);
-        if (end < 0)
-            end = file.size();
-        QByteArray line = file.mid(from, end - from);
-        while (line.endsWith('\r'))
-            line.chop(1);
-        lines.append(line);
-        from = end + 1;
+        qsizetype end = from;
+        while (end < file.size() && file[end] != '\n' && file[end] != '\r')
+            ++end;
+        lines.append(file.mid(from, end - from));
+        from = end + (end + 1 < file.size() && file[end] == '\r' && file[end + 1] == '\n' ? 2 : 1);
     }
     return lines;
 }
@@ -89,11 +87,12 @@ EqualizerPreset writtenAndRead(const QString &path, const EqualizerPreset &prese
 {
     try {
         WriteEqualizerPreset(path, preset);
-        return ReadEqualizerPreset(path);
     } catch (const ClassLibError &) {
-        check(false, "a written preset cannot be read back");
+        check(false, "a preset cannot be written");
     }
-    return {};
+    const EqualizerPresetRead read = ReadEqualizerPreset(path);
+    check(read.complete(), "a written preset cannot be read back");
+    return read.preset;
 }
 
 } // namespace
@@ -111,25 +110,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const QByteArray &line : lines)
         allPlain = allPlain && plainDecimal(line).has_value();
 
-    std::optional<EqualizerPreset> preset;
-    try {
-        preset = ReadEqualizerPreset(QFile::decodeName(input.c_str()));
-    } catch (const ClassLibError &) {
-        check(!allPlain, "a file of 24 decimal lines does not read");
-    }
-    if (preset) {
-        check(lines.size() == 24, "a file of fewer than 24 lines reads");
-        for (int line = 0; line < 24; ++line) {
-            const int value = valueAt(*preset, line);
-            check(value >= -128 && value <= 127, "a value is out of the signed byte range");
-            if (const std::optional<int> expected = plainDecimal(lines[line]))
+    const QString inputPath = QFile::decodeName(input.c_str());
+    const EqualizerPresetRead read = ReadEqualizerPreset(inputPath);
+    check(!allPlain || read.complete(), "a file of 24 decimal lines does not read");
+    check(!read.complete() || lines.size() == 24, "a file of fewer than 24 lines reads");
+    for (int line = 0; line < 24; ++line) {
+        const int value = valueAt(read.preset, line);
+        check(value >= -128 && value <= 127, "a value is out of the signed byte range");
+        if (line < lines.size()) {
+            if (const std::optional<int> expected = plainDecimal(lines[line])) {
+                check(read.lineRead[std::size_t(line)], "a decimal line next to a bad one does not read");
                 check(value == *expected, "a decimal line reads as another value");
+            }
         }
-        checkBands(*preset);
+    }
+    bool everyLine = true;
+    for (const bool lineRead : read.lineRead)
+        everyLine = everyLine && lineRead;
+    check(read.complete() == everyLine, "a file is complete otherwise than when every line reads");
+    if (read.complete()) {
+        checkBands(read.preset);
+        // Saving what was loaded changes no byte of the file.
+        try {
+            WriteEqualizerPreset(inputPath, read.preset);
+        } catch (const ClassLibError &) {
+            check(false, "a preset cannot be written over the file it came from");
+        }
+        QFile back(inputPath);
+        check(back.open(QIODevice::ReadOnly) && back.readAll() == file, "saving what was loaded changed the file");
 
-        const EqualizerPreset again = writtenAndRead(copy, *preset);
-        check(again.left == preset->left && again.right == preset->right,
-              "a written preset reads back otherwise");
+        const EqualizerPreset again = writtenAndRead(copy, read.preset);
+        check(again == read.preset, "a written preset reads back otherwise");
     }
 
     // Any numbers are written as they are and read back as their low bytes.

@@ -3,7 +3,8 @@
 set(platform_fuzz_sources ${CMAKE_SOURCE_DIR}/src/platform/IniText.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/IniFile.cpp ${CMAKE_SOURCE_DIR}/src/platform/AtomicFile.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/ClassLibError.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/text/LocalText.cpp ${CMAKE_SOURCE_DIR}/src/platform/DataFile.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/text/LocalText.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/text/LineEnds.cpp ${CMAKE_SOURCE_DIR}/src/platform/DataFile.cpp)
 add_executable(platform_fuzz ${CMAKE_CURRENT_LIST_DIR}/platform_fuzz.cpp ${platform_fuzz_sources})
 target_include_directories(platform_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(platform_fuzz PRIVATE ${ZELBAR_WARNINGS} -g -fno-omit-frame-pointer

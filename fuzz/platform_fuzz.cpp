@@ -68,15 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray file(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
 
     // Bytes read as text come back as they were, whatever they are, and so does a
-    // file whose lines are read and written again unchanged (its line ends aside).
+    // file whose lines are read and written again unchanged, line ends and all.
     check(toLocalBytes(fromLocalBytes(file)) == file);
-    ini::Lines lines = ini::splitLines(file);
+    bool byteOrderMark = false;
+    ini::Lines lines = ini::splitLines(file, &byteOrderMark);
     ini::Index index = ini::indexLines(lines);
-    if (!file.contains('\r') && file.endsWith('\n') && !file.startsWith("\xEF\xBB\xBF"))
-        check(ini::joinLines(lines) == QByteArray(file).replace("\n", "\r\n"));
+    check(ini::joinLines(lines, byteOrderMark) == file);
     check(index.size() == lines.size());
     for (qsizetype l = 0; l < static_cast<qsizetype>(lines.size()); ++l) {
-        check(!lines[l].contains(QLatin1Char('\n')) && !lines[l].contains(QLatin1Char('\r')));
+        check(!lines[l].text.contains(QLatin1Char('\n')) && !lines[l].text.contains(QLatin1Char('\r')));
         if (index[l].kind == ini::LineInfo::Key) {
             const QStringView name = ini::nameOf(lines, index, l);
             check(!name.isEmpty() && ini::trimmedBlanks(name).size() == name.size());

@@ -5,7 +5,8 @@ set(registry_fuzz_sources ${CMAKE_SOURCE_DIR}/src/platform/Registry.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/IniText.cpp ${CMAKE_SOURCE_DIR}/src/platform/DataFile.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/AtomicFile.cpp ${CMAKE_SOURCE_DIR}/src/platform/ProgramFolder.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/ClassLibError.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/text/LocalText.cpp ${CMAKE_SOURCE_DIR}/src/platform/LocalFiles.cpp)
+  ${CMAKE_SOURCE_DIR}/src/platform/text/LocalText.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/text/LineEnds.cpp ${CMAKE_SOURCE_DIR}/src/platform/LocalFiles.cpp)
 add_executable(registry_fuzz ${CMAKE_CURRENT_LIST_DIR}/registry_fuzz.cpp ${registry_fuzz_sources})
 target_include_directories(registry_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(registry_fuzz PRIVATE ${ZELBAR_WARNINGS} -g -fno-omit-frame-pointer

@@ -7,7 +7,8 @@ set(statistics_fuzz_sources ${CMAKE_SOURCE_DIR}/src/player/formats/StatisticsFil
   ${CMAKE_SOURCE_DIR}/src/player/formats/PlaylistFiles.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/DataFile.cpp ${CMAKE_SOURCE_DIR}/src/platform/AtomicFile.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/ClassLibError.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/text/LocalText.cpp ${CMAKE_SOURCE_DIR}/src/platform/LocalFiles.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/text/LocalText.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/text/LineEnds.cpp ${CMAKE_SOURCE_DIR}/src/platform/LocalFiles.cpp
   ${statistics_fuzz_mpeginfo})
 add_executable(statistics_fuzz ${CMAKE_CURRENT_LIST_DIR}/statistics_fuzz.cpp
   ${statistics_fuzz_sources})

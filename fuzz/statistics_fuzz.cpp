@@ -2,7 +2,8 @@
 // line is a row; the rows' columns and counts are taken (a count is a number or a
 // conversion error, never a crash), a sort by name keeps every row and a sort by number
 // orders the counts from the highest down; the rows written and read again are the
-// rows, and a second write changes no byte.
+// rows, and a second write changes no byte. Writing the rows back over the file they
+// came from leaves its bytes, line ends included, as they were.
 #include "FuzzSupport.h"
 #include "platform/ClassLibError.h"
 #include "player/formats/StatisticsFile.h"
@@ -81,6 +82,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         check(again.error.isEmpty() && again.rows == rows, "written rows read back otherwise");
         WriteStatistics(copy, again.rows);
         check(readBack(copy) == first, "a second write changes the file");
+        if (!rows.isEmpty()) {
+            const QString inputPath = QFile::decodeName(input.c_str());
+            WriteStatistics(inputPath, rows);
+            check(readBack(inputPath) ==
+                      QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)),
+                  "writing back the rows that were read changes the file");
+        }
     } catch (const ClassLibError &) {
         check(false, "rows cannot be written to the private folder");
     }

@@ -37,10 +37,14 @@ void IniFile::load()
     m_stamp = stampOf(m_path);
     m_lines.clear();
     m_index.clear();
+    m_bytes.clear();
+    m_byteOrderMark = false;
     const DataFileContent content = readDataFile(m_path, ProfileFileLimit);
     m_readError = content.error;
-    if (content.status == DataFileStatus::Read)
-        ini::readLines(content.bytes, m_lines, m_index);
+    if (content.status == DataFileStatus::Read) {
+        ini::readLines(content.bytes, m_lines, m_index, &m_byteOrderMark);
+        m_bytes = content.bytes;
+    }
 }
 
 bool IniFile::mustReload() const
@@ -95,7 +99,7 @@ template <typename Edit> void IniFile::change(Edit edit)
     if (mustReload())
         load();
     refuseUnreadFile();
-    std::vector<QString> lines = m_lines;
+    ini::Lines lines = m_lines;
     ini::Index index = m_index;
     if (!edit(m_lines, m_index))
         return;
@@ -258,10 +262,17 @@ int IniFile::parseInteger(const QString &text, int def)
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-void IniFile::save() const
+void IniFile::save()
 {
-    if (!replaceFileContent(m_path, ini::joinLines(m_lines)))
+    const QByteArray bytes = ini::joinLines(m_lines, m_byteOrderMark);
+    // Writes that leave every byte as it stands (the values that were there already)
+    // do not touch the file: its time stays, and a file on a full disk or in a folder
+    // that cannot be written to is no error while nothing in it changes.
+    if (m_stamp.exists && bytes == m_bytes && stampOf(m_path) == m_stamp)
+        return;
+    if (!replaceFileContent(m_path, bytes))
         throw ClassLibError::writeFailed(m_path);
+    m_bytes = bytes;
 }
 
 } // namespace zelbar

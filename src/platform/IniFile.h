@@ -24,8 +24,9 @@
 // another writer put there are kept too. A write replaces the file atomically (a
 // temporary file, then a rename), so a crash or a full disk never leaves it half
 // written; a write that fails throws ClassLibError "Unable to write to <path>" and
-// leaves the file as it was. Lines are written with CR LF and read with CR LF, LF or
-// a lone CR; text is UTF-8. Bytes that are not UTF-8 (a file written in a Windows code
+// leaves the file as it was. A write that would leave every byte as it is does not
+// touch the file at all. Lines are read with CR LF, LF or a lone CR and each keeps
+// its own end, a changed line too; a line a write adds ends in CR LF. Text is UTF-8. Bytes that are not UTF-8 (a file written in a Windows code
 // page, a path naming a file whose name is no UTF-8) are kept as they were read
 // (platform/text/LocalText.h): they go back to the file byte for byte, in a changed line too, and a
 // path so read names its file.
@@ -92,19 +93,22 @@ private:
     bool mustReload() const;
     // Throws "Unable to write to <path>" while the file could not be read.
     void refuseUnreadFile() const;
-    void save() const;
+    // Writes the lines, unless they are the bytes the file holds.
+    void save();
     // Applies an edit and writes the file; when the write fails the object goes back
     // to the lines it had, matching the file that was left as it was.
     template <typename Edit> void change(Edit edit);
 
     QString m_path;
-    std::vector<QString> m_lines; // the file's lines as they stand, without line ends
+    ini::Lines m_lines;           // the file's lines as they stand, each with its end
+    QByteArray m_bytes;           // the file's bytes as last read or written
+    bool m_byteOrderMark = false; // the file began with a UTF-8 byte order mark
     ini::Index m_index;           // what each of those lines is
     FileStamp m_stamp;            // the file as last read or written
     QString m_readError;          // why the file could not be read, empty when it was
     int m_updates = 0;            // nesting depth of BeginUpdate
     bool m_dirty = false;         // a write is waiting for EndUpdate
-    std::vector<QString> m_linesBeforeUpdate;
+    ini::Lines m_linesBeforeUpdate;
     ini::Index m_indexBeforeUpdate;
 };
 

@@ -24,20 +24,21 @@ QString oneLine(QString text)
     return text;
 }
 
-bool isBlankLine(const QString &line)
+bool isBlankLine(const Line &line)
 {
-    return trimmedBlanks(line).isEmpty();
+    return trimmedBlanks(line.text).isEmpty();
 }
 
+// Added lines end in CR LF.
 void appendLine(Lines &lines, Index &index, const QString &line)
 {
-    lines.push_back(line);
+    lines.push_back({line, LineEnding::CrLf});
     index.push_back(classify(line));
 }
 
 void insertLine(Lines &lines, Index &index, qsizetype at, const QString &line)
 {
-    lines.insert(lines.begin() + at, line);
+    lines.insert(lines.begin() + at, {line, LineEnding::CrLf});
     index.insert(index.begin() + at, classify(line));
 }
 
@@ -69,70 +70,63 @@ QStringView trimmedBlanks(QStringView text)
 namespace {
 
 // Splits the bytes into lines; with an index, also classifies each line.
-void split(const QByteArray &bytes, Lines &lines, Index *index)
+void split(const QByteArray &bytes, Lines &lines, Index *index, bool *byteOrderMark)
 {
     lines.clear();
-    const char *data = bytes.constData();
-    const qsizetype size = bytes.size();
-    qsizetype pos = 0;
     // A mark at the start of a later line is text of that line, not a mark to drop.
-    if (size >= 3 && bytes.startsWith("\xEF\xBB\xBF"))
-        pos = 3;
-    const auto expected = static_cast<std::size_t>(bytes.count('\n') + 1);
-    lines.reserve(expected);
+    const bool mark = bytes.startsWith("\xEF\xBB\xBF");
+    if (byteOrderMark)
+        *byteOrderMark = mark;
+    const std::vector<LineSpan> spans = splitLineSpans(bytes, mark ? 3 : 0);
+    lines.reserve(spans.size());
     if (index) {
         index->clear();
-        index->reserve(expected);
+        index->reserve(spans.size());
     }
-    while (pos < size) {
-        qsizetype end = pos;
-        while (end < size && data[end] != '\n' && data[end] != '\r')
-            ++end;
-        lines.push_back(fromLocalBytes(QByteArrayView(data + pos, end - pos)));
+    const char *data = bytes.constData();
+    for (const LineSpan &span : spans) {
+        lines.push_back({fromLocalBytes(QByteArrayView(data + span.from, span.length)), span.end});
         if (index)
-            index->push_back(classify(lines.back()));
-        if (end < size && data[end] == '\r' && end + 1 < size && data[end + 1] == '\n')
-            pos = end + 2;
-        else
-            pos = end + 1;
+            index->push_back(classify(lines.back().text));
     }
 }
 
-QByteArray join(const Lines &lines)
+QByteArray join(const Lines &lines, bool byteOrderMark)
 {
     QByteArray out;
     qsizetype total = 0;
-    for (const QString &line : lines)
-        total += line.size() + 2;
+    for (const Line &line : lines)
+        total += line.text.size() + 2;
     out.reserve(total + 3);
     // A first line that begins with the byte order mark character keeps it only
     // behind a mark of its own, since a read drops the mark at the start.
-    if (!lines.empty() && lines.front().startsWith(QChar(0xFEFF)))
+    if (byteOrderMark || (!lines.empty() && lines.front().text.startsWith(QChar(0xFEFF))))
         out.append("\xEF\xBB\xBF");
-    for (const QString &line : lines) {
-        out.append(toLocalBytes(line));
-        out.append("\r\n", 2);
+    const std::size_t count = lines.size();
+    for (std::size_t l = 0; l < count; ++l) {
+        out.append(toLocalBytes(lines[l].text));
+        appendLineEnd(out, lines[l].end, l + 1 == count);
     }
     return out;
 }
 
 } // namespace
 
-Lines splitLines(const QByteArray &bytes)
+Lines splitLines(const QByteArray &bytes, bool *byteOrderMark)
 {
     Lines lines;
-    split(bytes, lines, nullptr);
+    split(bytes, lines, nullptr, byteOrderMark);
     return lines;
 }
 
-QByteArray joinLines(const Lines &lines)
+QByteArray joinLines(const Lines &lines, bool byteOrderMark)
 {
-    return join(lines);
+    return join(lines, byteOrderMark);
 }
 
-void readLines(const QByteArray &bytes, Lines &lines, Index &index)
+void readLines(const QByteArray &bytes, Lines &lines, Index &index, bool *byteOrderMark)
 {
-    split(bytes, lines, &index);
+    split(bytes, lines, &index, byteOrderMark);
 }
 
 
@@ -175,20 +169,20 @@ Index indexLines(const Lines &lines)
 {
     Index index;
     index.reserve(lines.size());
-    for (const QString &line : lines)
-        index.push_back(classify(line));
+    for (const Line &line : lines)
+        index.push_back(classify(line.text));
     return index;
 }
 
 QStringView nameOf(const Lines &lines, const Index &index, qsizetype line)
 {
     const LineInfo &info = index[line];
-    return QStringView(lines[line]).mid(info.nameFrom, info.nameLength);
+    return QStringView(lines[line].text).mid(info.nameFrom, info.nameLength);
 }
 
 QStringView valueOf(const Lines &lines, const Index &index, qsizetype line)
 {
-    return trimmedBlanks(QStringView(lines[line]).mid(index[line].valueFrom));
+    return trimmedBlanks(QStringView(lines[line].text).mid(index[line].valueFrom));
 }
 
 qsizetype findSection(const Lines &lines, const Index &index, QStringView section)
@@ -263,8 +257,9 @@ void setValue(Lines &lines, Index &index, const QString &section, const QString 
         // and all, so that writing back what was read changes no byte of the file.
         if (valueOf(lines, index, at) == plainValue)
             return;
+        // The line keeps its own end.
         const QString line = nameOf(lines, index, at).toString() + QLatin1Char('=') + plainValue;
-        lines[at] = line;
+        lines[at].text = line;
         index[at] = classify(line);
         return;
     }

@@ -10,6 +10,12 @@
 // blanks are removed (and does not begin with ";") is a key line. Every other line is
 // kept untouched and takes no part in lookups. Names compare without regard to
 // letter case; only the first section of a name counts, and within it the first key.
+//
+// Each line keeps the end it had in the file (platform/text/LineEnds.h): a line that
+// an edit replaces keeps its end, a line an edit adds ends in CR LF, so that writing
+// the lines back changes the bytes of the edited lines only.
+#include "platform/text/LineEnds.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -27,20 +33,28 @@ struct LineInfo {
     bool operator==(const LineInfo &) const = default;
 };
 
-using Lines = std::vector<QString>;
+// A line's text, without its end, and the end it had.
+struct Line {
+    QString text;
+    LineEnding end = LineEnding::CrLf;
+};
+
+using Lines = std::vector<Line>;
 using Index = std::vector<LineInfo>;
 
 // Splits file bytes into lines at CR LF, LF or a lone CR, read as UTF-8 with every
 // byte that is none kept (fromLocalBytes), so that a file written in a Windows code
 // page, or naming files whose names are not UTF-8, goes back byte for byte, changed
 // lines included, and a path read from it names its file. A UTF-8 byte order mark at
-// the start is dropped.
-Lines splitLines(const QByteArray &bytes);
-// The lines as bytes again (toLocalBytes), each ended by CR LF.
-QByteArray joinLines(const Lines &lines);
+// the start is dropped; `byteOrderMark` then says that there was one.
+Lines splitLines(const QByteArray &bytes, bool *byteOrderMark = nullptr);
+// The lines as bytes again (toLocalBytes), each followed by its own end, behind a
+// byte order mark when `byteOrderMark` is set: the bytes that splitLines read, as
+// long as no line changed.
+QByteArray joinLines(const Lines &lines, bool byteOrderMark = false);
 
 // splitLines and indexLines in one.
-void readLines(const QByteArray &bytes, Lines &lines, Index &index);
+void readLines(const QByteArray &bytes, Lines &lines, Index &index, bool *byteOrderMark = nullptr);
 
 LineInfo classify(const QString &line);
 Index indexLines(const Lines &lines);

@@ -206,6 +206,9 @@ private:
 struct Store {
     ini::Lines lines;
     ini::Index index;
+    QByteArray bytes; // the store's file as it was read
+    bool byteOrderMark = false;
+    bool exists = false;
     // Why a store that is there could not be read (not a regular file, no permission,
     // larger than RegistryStoreLimit); empty when it was read or is missing.
     QString error;
@@ -216,10 +219,13 @@ Store load(const QString &path)
 {
     Store store;
     const DataFileContent content = readDataFile(path, RegistryStoreLimit);
-    if (content.status == DataFileStatus::Read)
-        ini::readLines(content.bytes, store.lines, store.index);
-    else
+    if (content.status == DataFileStatus::Read) {
+        ini::readLines(content.bytes, store.lines, store.index, &store.byteOrderMark);
+        store.bytes = content.bytes;
+        store.exists = true;
+    } else {
         store.error = content.error;
+    }
     return store;
 }
 
@@ -244,8 +250,13 @@ template <typename Edit> bool changeStore(const QString &path, Edit edit)
         return false; // never replace a store that is there but cannot be read
     if (!edit(store.lines, store.index))
         return true;
+    const QByteArray bytes = ini::joinLines(store.lines, store.byteOrderMark);
+    // A change to what the store already holds (the hand-over value emptied again)
+    // leaves the file alone.
+    if (store.exists && bytes == store.bytes)
+        return true;
     // The store holds what the user handed over between players: the user's alone.
-    return replaceFileContent(path, ini::joinLines(store.lines), nullptr, 0600);
+    return replaceFileContent(path, bytes, nullptr, 0600);
 }
 
 bool keyExistsIn(const ini::Lines &lines, const ini::Index &index, const QString &section)

@@ -365,6 +365,73 @@ TEST_F(IniTest, AByteOrderMarkInsideTheFileIsTextOfItsLine)
     EXPECT_FALSE(ini.SectionExists(QStringLiteral("T")));
 }
 
+// The inode of the file: a replacement through a temporary file gives a new one.
+ino_t inodeOf(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(IniTest, EveryLineKeepsItsOwnEndAndAFileNoWriteChangesIsNotWritten)
+{
+    struct Case {
+        const char *what;
+        QByteArray before;
+        const char *section;
+        const char *key;
+        const char *value;
+        QByteArray after; // empty: the file is not written at all
+    };
+    const Case cases[] = {
+        {"LF lines, a value as it stands", "[Setting]\nLoop=0\n  Nail1 = T\n", "Setting", "Nail1", "T", ""},
+        {"lone CRs and no end at the end", "[Setting]\rLoop=0\rNail1=T", "setting", "LOOP", "0", ""},
+        {"a byte order mark", "\xEF\xBB\xBF[Setting]\nLoop=0\n", "Setting", "Loop", "0", ""},
+        {"a changed line keeps its end", "[Setting]\nLoop=0\rNail1=T\n", "Setting", "Loop", "1",
+         "[Setting]\nLoop=1\rNail1=T\n"},
+        {"the last line without an end", "[Setting]\nLoop=0", "Setting", "Loop", "1", "[Setting]\nLoop=1"},
+        {"an added key ends in CR LF", "[Setting]\nLoop=0\n\n[Other]\nA=1\n", "Setting", "Path4", "/m",
+         "[Setting]\nLoop=0\nPath4=/m\r\n\n[Other]\nA=1\n"},
+        {"a key after a last line without an end", "[Setting]\rLoop=0", "Setting", "Path4", "/m",
+         "[Setting]\rLoop=0\r\nPath4=/m\r\n"},
+        {"an added section", "[A]\nx=1", "B", "y", "2", "[A]\nx=1\r\n\r\n[B]\r\ny=2\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = write(c.before);
+        const ino_t before = inodeOf(path);
+        IniFile ini(path);
+        ini.WriteString(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QString::fromLatin1(c.value));
+        if (c.after.isEmpty()) {
+            EXPECT_EQ(fixtures::readFile(path), c.before);
+            EXPECT_EQ(inodeOf(path), before) << "the file was written";
+        } else {
+            EXPECT_EQ(fixtures::readFile(path), c.after);
+        }
+        EXPECT_EQ(IniFile(path).ReadString(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QString()),
+                  QString::fromLatin1(c.value));
+    }
+}
+
+TEST_F(IniTest, AnUpdateThatWritesBackWhatTheFileHoldsLeavesItAlone)
+{
+    // The saving of the settings at exit: every key written, none of them changed.
+    const QByteArray original = "; by hand\n[Setting]\nBackMask=1\rListWidth= 360 \n\n[This Program]\r\nBy=me";
+    const QString cfg = write(original, QStringLiteral("Zelbar.cfg"));
+    const ino_t before = inodeOf(cfg);
+    IniFile ini(cfg);
+    ini.BeginUpdate();
+    ini.WriteBool(QStringLiteral("Setting"), QStringLiteral("BackMask"), true);
+    ini.WriteInteger(QStringLiteral("Setting"), QStringLiteral("ListWidth"), 360);
+    ini.WriteString(QStringLiteral("This Program"), QStringLiteral("By"), QStringLiteral("me"));
+    ini.EndUpdate();
+    EXPECT_EQ(fixtures::readFile(cfg), original);
+    EXPECT_EQ(inodeOf(cfg), before) << "the file was written";
+    // A second writer's change in between is not undone by a write that changes nothing.
+    write("[Setting]\nBackMask=0\n", QStringLiteral("Zelbar.cfg"));
+    ini.WriteBool(QStringLiteral("Setting"), QStringLiteral("BackMask"), false);
+    EXPECT_EQ(fixtures::readFile(cfg), QByteArray("[Setting]\nBackMask=0\n"));
+}
+
 TEST_F(IniTest, DamagedFilesReadWhatCanBeRead)
 {
     const QByteArray junk("\x00\x01\xff\xfe[\x00]=\x00\x9b\x1b[0m\x00", 15);

@@ -350,4 +350,25 @@ TEST_F(RegistryTest, StoreLinesThatAreNotUtf8KeepTheirBytes)
     EXPECT_EQ(fixtures::readFile(store), head + "Count=dword:00000001\r\n");
 }
 
+TEST_F(RegistryTest, StoreLinesKeepTheirEndsAndAWriteOfWhatIsThereLeavesTheStoreAlone)
+{
+    const QByteArray before = "; mine\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Zelbar]\rZelbar Param=sz:\n"
+                              "[HKEY_CURRENT_USER\\Mine]\nkeep=sz:this";
+    fixtures::writeFile(dir.path(), QStringLiteral("registry.ini"), before);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(store).constData(), &st), 0);
+    const ino_t inode = st.st_ino;
+    Registry reg(store);
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\"), false));
+    // The hand-over value emptied again, as at every activation.
+    reg.WriteString(QStringLiteral("Zelbar Param"), QString());
+    EXPECT_EQ(fixtures::readFile(store), before);
+    ASSERT_EQ(::stat(QFile::encodeName(store).constData(), &st), 0);
+    EXPECT_EQ(st.st_ino, inode) << "the store was written";
+    reg.WriteString(QStringLiteral("Zelbar Param"), QStringLiteral("/a.mp3"));
+    QByteArray changed = before;
+    changed.replace("Zelbar Param=sz:\n", "Zelbar Param=sz:/a.mp3\n");
+    EXPECT_EQ(fixtures::readFile(store), changed);
+}
+
 } // namespace

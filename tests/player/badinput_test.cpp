@@ -134,8 +134,10 @@ TEST_F(BadInputTest, OneFailedWriteDoesNotCostTheOtherFiles)
     EXPECT_EQ(readText(file(QStringLiteral("Equalizer.cfg"))), QString(QStringLiteral("5\r\n")).repeated(24));
 }
 
-TEST_F(BadInputTest, DamagedEqualizerFileIsShownAndLeavesTheSlidersAtZero)
+TEST_F(BadInputTest, DamagedEqualizerFileIsShownAndKeptAsItIs)
 {
+    // The sliders the user never touched hold only a part of the file: writing them
+    // back would put values in place of the lines that did not read.
     writeText(file(QStringLiteral("Zelbar.cfg")), QString());
     writeText(file(QStringLiteral("Equalizer.cfg")), QStringLiteral("10\r\nten\r\n"));
     Player player(m_dir.path());
@@ -144,7 +146,7 @@ TEST_F(BadInputTest, DamagedEqualizerFileIsShownAndLeavesTheSlidersAtZero)
     EXPECT_EQ(player.terminate(), 0);
     EXPECT_TRUE(player.dialogs().contains(QStringLiteral("'ten' is not a valid integer value")))
         << player.dialogs().toStdString();
-    EXPECT_EQ(readText(file(QStringLiteral("Equalizer.cfg"))), QString(QStringLiteral("0\r\n")).repeated(24));
+    EXPECT_EQ(readText(file(QStringLiteral("Equalizer.cfg"))), QStringLiteral("10\r\nten\r\n"));
 }
 
 } // namespace
@@ -374,6 +376,8 @@ TEST_F(BadInputTest, FullDiskLeavesEveryDataFileAsItWasAndSaysSo)
     // Settings that differ from what the player will write, so that each file must be
     // written at exit.
     ASSERT_TRUE(write(QStringLiteral("Zelbar.cfg"), goodContent(QStringLiteral("Zelbar.cfg")) + "[Setting]\r\n"));
+    // A level beyond the sliders' bounds: the slider holds 80, which the exit writes.
+    ASSERT_TRUE(write(QStringLiteral("Equalizer.cfg"), "100\r\n" + QByteArray("7\r\n").repeated(23)));
     // Fill the disk to its last byte.
     {
         QFile filler(onDisk(QStringLiteral("filler")));

@@ -49,8 +49,17 @@ protected:
         ASSERT_GT(reference.frames(), 0u);
     }
 
-    // Plays the song once with the equalizer state given and returns the WAV.
+    // Plays the song once with the equalizer state given and returns the WAV; the
+    // run shows no error box.
     fixtures::Wav play(bool useEqualizer, const QByteArray &state)
+    {
+        QString dialogs;
+        const fixtures::Wav wav = play(useEqualizer, state, dialogs);
+        EXPECT_TRUE(dialogs.indexOf(QStringLiteral("ErrorBox")) < 0) << dialogs.toStdString();
+        return wav;
+    }
+    // The same, giving the dialogs the run showed.
+    fixtures::Wav play(bool useEqualizer, const QByteArray &state, QString &dialogs)
     {
         writeText(home.filePath(QStringLiteral("Zelbar.cfg")),
                   QStringLiteral("[Setting]\r\nLoop=0\r\nAutoPlay=1\r\nEqualizer=%1\r\n").arg(useEqualizer ? 1 : 0));
@@ -60,7 +69,7 @@ protected:
         const qint64 bytes = qint64(reference.samples.size()) * 2 + 44;
         EXPECT_TRUE(waitFor([&] { return QFileInfo(player.wavPath()).size() >= bytes; }, 30000));
         EXPECT_EQ(player.terminate(), 0);
-        EXPECT_TRUE(player.dialogs().indexOf(QStringLiteral("ErrorBox")) < 0) << player.dialogs().toStdString();
+        dialogs = player.dialogs();
         const fixtures::Wav wav = fixtures::readWav(player.wavPath());
         QFile::remove(player.wavPath());
         return wav;
@@ -82,6 +91,23 @@ TEST_F(EqualizerRun, ACutOfEveryBandMakesTheSoundQuieter)
     const double ratio = rms(wav.samples) / rms(reference.samples);
     EXPECT_GT(ratio, 0.15);
     EXPECT_LT(ratio, 0.4);
+}
+
+TEST_F(EqualizerRun, ABadLineIsShownTheOtherBandsAreHeardAndTheFileIsKept)
+{
+    // 23 cuts in LF lines, then a line that is no number.
+    for (const QByteArray &bad : {QByteArray("x"), QByteArray(" 3 ")}) {
+        SCOPED_TRACE(bad.toStdString());
+        const QByteArray state = QByteArray("-80\n").repeated(23) + bad + "\n";
+        QString dialogs;
+        const fixtures::Wav wav = play(true, state, dialogs);
+        EXPECT_TRUE(dialogs.contains(QStringLiteral("'%1' is not a valid integer value").arg(QString::fromLatin1(bad))))
+            << dialogs.toStdString();
+        ASSERT_EQ(wav.frames(), reference.frames());
+        const double ratio = rms(wav.samples) / rms(reference.samples);
+        EXPECT_LT(ratio, 0.4) << "the good lines were not applied";
+        EXPECT_EQ(fixtures::readFile(home.filePath(QStringLiteral("Equalizer.cfg"))), state);
+    }
 }
 
 TEST_F(EqualizerRun, StateAndPresetsSurviveAStartAndAnExit)

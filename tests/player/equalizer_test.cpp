@@ -287,26 +287,62 @@ TEST_F(Equalizer, ASubFolderIsListedAndActsAsAVanishedPreset)
     EXPECT_EQ(listed(), QStringList({".hidden", "Sub"}));
 }
 
-TEST_F(Equalizer, ADamagedPresetChangesNoSlider)
+TEST_F(Equalizer, ADamagedPresetAppliesItsGoodLinesAndShowsTheFirstBadOne)
 {
     ASSERT_TRUE(QDir().mkpath(folder));
-    Form11->LSlider[3]->setValue(9);
-    const QByteArray damaged[] = {
-        QByteArray("1\r\n").repeated(23),                        // a line short
-        QByteArray("1\r\n").repeated(12) + "x\r\n" + QByteArray("1\r\n").repeated(11),
-        QByteArray("\x00\xff\x01garbage", 10),
-    };
-    for (const QByteArray &bytes : damaged) {
-        QFile f(folder + QStringLiteral("/bad"));
+    const QString path = folder + QStringLiteral("/bad");
+    const auto writeBytes = [&](const QByteArray &bytes) {
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
-        f.close();
+    };
+    const auto load = [&]() -> QString {
+        try {
+            Form11->LoadEqualizer(path);
+        } catch (const ClassLibError &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    // Lines 1..24 hold 1..24, but line 13 (RSlider1) and line 24 (RSlider12) are bad.
+    QByteArray bytes;
+    for (int i = 1; i <= 24; ++i)
+        bytes += (i == 13 ? QByteArray("x") : i == 24 ? QByteArray(" 3 ") : QByteArray::number(i)) + "\r\n";
+    writeBytes(bytes);
+    Form11->RSlider[0]->setValue(-5);
+    Form11->RSlider[11]->setValue(6);
+    enable();
+    EXPECT_EQ(load(), QStringLiteral("'x' is not a valid integer value"));
+    for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(Form11->LSlider[k]->Value(), k + 1) << "LSlider" << k + 1;
+    for (int k = 1; k < 11; ++k)
+        EXPECT_EQ(Form11->RSlider[k]->Value(), k + 13) << "RSlider" << k + 1;
+    EXPECT_EQ(Form11->RSlider[0]->Value(), -5);
+    EXPECT_EQ(Form11->RSlider[11]->Value(), 6);
+    ASSERT_FALSE(sent.empty());
+    ASSERT_TRUE(sent.back().has_value());
+    EXPECT_EQ(*sent.back(), EqualizerBands(Form11->sliderValues()));
+    // Until the sliders change, the exit must not write them over that file.
+    EXPECT_TRUE(Form11->HoldsPartOf(path));
+    EXPECT_FALSE(Form11->HoldsPartOf(folder + QStringLiteral("/other")));
+    Form11->LSlider[0]->setValue(30);
+    EXPECT_FALSE(Form11->HoldsPartOf(path));
+
+    // A file none of whose lines reads changes nothing and sends nothing.
+    for (const QByteArray &none : {QByteArray("\x00\xff\x01garbage", 10), QByteArray()}) {
+        writeBytes(none);
         enable();
-        EXPECT_THROW(Form11->LoadEqualizer(f.fileName()), ClassLibError);
+        EXPECT_TRUE(load().endsWith(QStringLiteral("is not a valid integer value")));
         EXPECT_TRUE(sent.empty());
-        EXPECT_EQ(Form11->LSlider[3]->Value(), 9);
-        EXPECT_EQ(Form11->LSlider[0]->Value(), 0);
+        EXPECT_EQ(Form11->LSlider[0]->Value(), 30);
+        EXPECT_TRUE(Form11->HoldsPartOf(path));
     }
+    // A good file read whole is no longer held in part.
+    writeBytes(QByteArray("2\r\n").repeated(24));
+    EXPECT_EQ(load(), QString());
+    EXPECT_FALSE(Form11->HoldsPartOf(path));
+    EXPECT_EQ(Form11->RSlider[11]->Value(), 2);
+
     // Values out of range: the low byte, then the slider's bounds.
     writePreset(QStringLiteral("wide"), 200);
     Form11->LoadEqualizer(folder + QStringLiteral("/wide"));

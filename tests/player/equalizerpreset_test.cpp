@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using zelbar::EqualizerPreset;
@@ -45,8 +47,10 @@ TEST(EqualizerPresetTest, ReadsEachLineReducedToItsLowByte)
     QTemporaryDir dir;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
-        const EqualizerPreset p = zelbar::ReadEqualizerPreset(writeLines(dir, lines24(QString::fromLatin1(c.line))));
-        EXPECT_EQ(p.left[0], c.value);
+        const zelbar::EqualizerPresetRead read =
+            zelbar::ReadEqualizerPreset(writeLines(dir, lines24(QString::fromLatin1(c.line))));
+        EXPECT_TRUE(read.complete()) << read.error.toStdString();
+        EXPECT_EQ(read.preset.left[0], c.value);
     }
 }
 
@@ -56,9 +60,9 @@ TEST(EqualizerPresetTest, LinesOneToTwelveAreTheLowerRowThenTheUpperRow)
     for (int i = 1; i <= 24; ++i)
         lines.append(QString::number(i));
     QTemporaryDir dir;
-    for (const char *ending : {"\r\n", "\n"}) {
+    for (const char *ending : {"\r\n", "\n", "\r"}) {
         SCOPED_TRACE(ending);
-        const EqualizerPreset p = zelbar::ReadEqualizerPreset(writeLines(dir, lines, ending));
+        const EqualizerPreset p = zelbar::ReadEqualizerPreset(writeLines(dir, lines, ending)).preset;
         for (int k = 0; k < 12; ++k) {
             EXPECT_EQ(p.left[k], k + 1);
             EXPECT_EQ(p.right[k], k + 13);
@@ -66,36 +70,57 @@ TEST(EqualizerPresetTest, LinesOneToTwelveAreTheLowerRowThenTheUpperRow)
     }
 }
 
-TEST(EqualizerPresetTest, DamagedFilesRaiseTheConversionError)
+TEST(EqualizerPresetTest, ABadLineCostsOnlyItsOwnValueAndGivesTheConversionError)
 {
     QTemporaryDir dir;
+    QStringList good;
+    for (int i = 1; i <= 24; ++i)
+        good.append(QString::number(i));
+    const auto with = [&](int line, const QString &text) {
+        QStringList lines = good;
+        lines[line - 1] = text;
+        return lines;
+    };
+    QStringList twoBad = with(5, QStringLiteral("ten"));
+    twoBad[19] = QStringLiteral("2O");
     struct Case {
         const char *what;
         QStringList lines;
+        QList<int> bad; // the lines (1..24) that give no value
         QString message;
     };
     const QList<Case> cases = {
-        {"a word", lines24(QStringLiteral("ten")), QStringLiteral("'ten' is not a valid integer value")},
-        {"trailing text", lines24(QStringLiteral("12abc")), QStringLiteral("'12abc' is not a valid integer value")},
-        {"a short file", QStringList(10, QStringLiteral("1")), QStringLiteral("'' is not a valid integer value")},
-        {"an empty line", lines24(QString()), QStringLiteral("'' is not a valid integer value")},
+        {"a word on the last line", with(24, QStringLiteral("x")), {24}, QStringLiteral("'x' is not a valid integer value")},
+        // Blanks may stand before a number, not after it.
+        {"blanks around a number", with(24, QStringLiteral(" 3 ")), {24}, QStringLiteral("' 3 ' is not a valid integer value")},
+        {"trailing text", with(1, QStringLiteral("12abc")), {1}, QStringLiteral("'12abc' is not a valid integer value")},
+        {"an empty line", with(13, QString()), {13}, QStringLiteral("'' is not a valid integer value")},
+        {"two bad lines", twoBad, {5, 20}, QStringLiteral("'ten' is not a valid integer value")},
+        {"a short file", good.mid(0, 10), {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24},
+         QStringLiteral("'' is not a valid integer value")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            zelbar::ReadEqualizerPreset(writeLines(dir, c.lines));
-            ADD_FAILURE() << "no error";
-        } catch (const zelbar::ClassLibError &e) {
-            EXPECT_EQ(e.message(), c.message);
+        const zelbar::EqualizerPresetRead read = zelbar::ReadEqualizerPreset(writeLines(dir, c.lines));
+        EXPECT_FALSE(read.complete());
+        EXPECT_EQ(read.error, c.message);
+        for (int line = 1; line <= 24; ++line) {
+            const bool bad = c.bad.contains(line);
+            EXPECT_EQ(read.lineRead[std::size_t(line - 1)], !bad) << "line " << line;
+            const int value = line <= 12 ? read.preset.left[std::size_t(line - 1)] : read.preset.right[std::size_t(line - 13)];
+            EXPECT_EQ(value, bad ? 0 : line) << "line " << line;
         }
     }
-    EXPECT_THROW(zelbar::ReadEqualizerPreset(dir.filePath(QStringLiteral("missing"))),
-                 zelbar::ClassLibError);
+    // Blanks before the number alone are the class library's own form.
+    const zelbar::EqualizerPresetRead leading = zelbar::ReadEqualizerPreset(writeLines(dir, with(24, QStringLiteral("  3"))));
+    EXPECT_TRUE(leading.complete());
+    EXPECT_EQ(leading.preset.right[11], 3);
 }
 
-TEST(EqualizerPresetTest, WhatIsNoFileOrIsTooLargeIsNotReadButRaisesTheOpenError)
+TEST(EqualizerPresetTest, WhatCannotBeReadGivesNoLineAndTheConversionErrorOfAnEmptyLine)
 {
-    // A pipe would wait for a writer and /dev/zero never ends; neither is opened.
+    // A pipe would wait for a writer and /dev/zero never ends; neither is opened. A
+    // file that cannot be read reads as empty lines, as a missing one does.
     QTemporaryDir dir;
     const QString pipe = dir.filePath(QStringLiteral("pipe"));
     ASSERT_TRUE(fsfixtures::makeFifo(pipe));
@@ -110,31 +135,13 @@ TEST(EqualizerPresetTest, WhatIsNoFileOrIsTooLargeIsNotReadButRaisesTheOpenError
     const QString huge = dir.filePath(QStringLiteral("huge"));
     ASSERT_TRUE(fsfixtures::makeSparseFile(huge, good, zelbar::ProfileFileLimit + 1));
 
-    struct Case {
-        QString path;
-        QString reason;
-    };
-    const Case cases[] = {
-        {pipe, QStringLiteral("not a regular file")},
-        {zero, QStringLiteral("not a regular file")},
-        {folder, QStringLiteral("not a regular file")},
-        {huge, QStringLiteral("larger than 16 MB")},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        try {
-            zelbar::ReadEqualizerPreset(c.path);
-            ADD_FAILURE() << "no error";
-        } catch (const zelbar::ClassLibError &e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Cannot open file \"") + c.path + QStringLiteral("\". ") + c.reason);
-        }
-    }
-    // A missing file still reads as empty lines.
-    try {
-        zelbar::ReadEqualizerPreset(dir.filePath(QStringLiteral("missing")));
-        ADD_FAILURE() << "no error";
-    } catch (const zelbar::ClassLibError &e) {
-        EXPECT_EQ(e.message(), QStringLiteral("'' is not a valid integer value"));
+    for (const QString &path : {pipe, zero, folder, huge, dir.filePath(QStringLiteral("missing"))}) {
+        SCOPED_TRACE(path.toStdString());
+        const zelbar::EqualizerPresetRead read = zelbar::ReadEqualizerPreset(path);
+        EXPECT_EQ(read.error, QStringLiteral("'' is not a valid integer value"));
+        for (const bool lineRead : read.lineRead)
+            EXPECT_FALSE(lineRead);
+        EXPECT_EQ(read.preset, EqualizerPreset{});
     }
 }
 
@@ -154,9 +161,9 @@ TEST(EqualizerPresetTest, WritesTwentyFourDecimalLinesAndReadsThemBack)
     EXPECT_TRUE(text.startsWith("-80\r\n-79\r\n"));
     EXPECT_TRUE(text.endsWith("69\r\n"));
     EXPECT_EQ(text.count("\r\n"), 24);
-    const EqualizerPreset back = zelbar::ReadEqualizerPreset(path);
-    EXPECT_EQ(back.left, p.left);
-    EXPECT_EQ(back.right, p.right);
+    const zelbar::EqualizerPresetRead back = zelbar::ReadEqualizerPreset(path);
+    EXPECT_TRUE(back.complete());
+    EXPECT_EQ(back.preset, p);
 }
 
 TEST(EqualizerPresetTest, LinesWhoseValuesStayKeepTheirBytes)
@@ -173,7 +180,7 @@ TEST(EqualizerPresetTest, LinesWhoseValuesStayKeepTheirBytes)
     f.write(old);
     f.close();
 
-    const EqualizerPreset loaded = zelbar::ReadEqualizerPreset(path);
+    const EqualizerPreset loaded = zelbar::ReadEqualizerPreset(path).preset;
     EqualizerPreset sliders = loaded;
     EXPECT_EQ(sliders.left[2], -56); // what 200 reads as
     zelbar::WriteEqualizerPreset(path, sliders);
@@ -184,6 +191,61 @@ TEST(EqualizerPresetTest, LinesWhoseValuesStayKeepTheirBytes)
     QByteArray changed = old;
     changed.replace(" $10\r\n", "7\r\n");
     EXPECT_EQ(fixtures::readFile(path), changed);
+}
+
+TEST(EqualizerPresetTest, EveryLineKeepsItsEndAndAnUnchangedFileIsNotWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Equalizer.cfg"));
+    const auto inode = [&] {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    QByteArray lf, cr;
+    for (int i = 0; i < 24; ++i) {
+        lf += QByteArray::number(i) + "\n";
+        cr += QByteArray::number(i) + "\r";
+    }
+    QByteArray open = lf;
+    open.chop(1); // the last line without an end
+    EqualizerPreset values;
+    for (int k = 0; k < 12; ++k) {
+        values.left[std::size_t(k)] = k;
+        values.right[std::size_t(k)] = 12 + k;
+    }
+    EqualizerPreset changed = values;
+    changed.left[1] = -7;
+    changed.right[11] = 40;
+    struct Case {
+        const char *what;
+        QByteArray before;
+        EqualizerPreset sliders;
+        QByteArray after; // empty: the file is not written at all
+    };
+    const QList<Case> cases = {
+        {"LF lines as they stand", lf, values, ""},
+        {"lone CRs as they stand", cr, values, ""},
+        {"no end at the end", open, values, ""},
+        {"changed LF lines keep their LF", lf, changed,
+         QByteArray(lf).replace("\n1\n", "\n-7\n").replace("\n23\n", "\n40\n")},
+        {"a changed last line keeps having no end", open, changed,
+         QByteArray(open).replace("\n1\n", "\n-7\n").replace("\n23", "\n40")},
+        {"lines added to a short file end in CR LF", "0\n1\r2", values,
+         "0\n1\r2\r\n" + QByteArray(lf.mid(lf.indexOf("3\n"))).replace("\n", "\r\n")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fixtures::writeFile(dir.path(), QStringLiteral("Equalizer.cfg"), c.before);
+        const auto before = inode();
+        zelbar::WriteEqualizerPreset(path, c.sliders);
+        if (c.after.isEmpty()) {
+            EXPECT_EQ(fixtures::readFile(path), c.before);
+            EXPECT_EQ(inode(), before) << "the file was written";
+        } else {
+            EXPECT_EQ(fixtures::readFile(path), c.after);
+        }
+        EXPECT_EQ(zelbar::ReadEqualizerPreset(path).preset, c.sliders);
+    }
 }
 
 TEST(EqualizerPresetTest, FailedWriteRaisesAndKeepsTheOldFile)

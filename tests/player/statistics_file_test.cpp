@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace zelbar;
 
@@ -191,6 +192,44 @@ TEST_F(StatisticsFileTest, RowsFromAnOlderCodePageKeepTheirBytesAlsoWhenCounted)
     rows[1] = CountedStatRow(rows[1], kept);
     WriteStatistics(path(), rows);
     EXPECT_EQ(fixtures::readFile(path()), other + "Caf\xe9\t3\t" + song + "\r\nJunk \xff\xfe\r\n");
+}
+
+TEST_F(StatisticsFileTest, RowsKeepTheLineEndsTheyCameWithAndAnUnchangedFileIsNotWritten)
+{
+    const QByteArray before = "a\t1\t/a\nb\t2\t/b\rc\t3\t/c\r\nx\nx\r\nd\t4\t/d";
+    const QString a = QStringLiteral("a\t1\t/a"), b = QStringLiteral("b\t2\t/b"), c = QStringLiteral("c\t3\t/c"),
+                  d = QStringLiteral("d\t4\t/d"), x = QStringLiteral("x");
+    struct Case {
+        const char *what;
+        QStringList rows;
+        QByteArray after; // empty: the file is not written at all
+    };
+    const QList<Case> cases = {
+        {"nothing counted", {a, b, c, x, x, d}, ""},
+        {"a counted row ends in CR LF", {a, QStringLiteral("b\t3\t/b"), c, x, x, d},
+         "a\t1\t/a\nb\t3\t/b\r\nc\t3\t/c\r\nx\nx\r\nd\t4\t/d"},
+        {"sorted rows take their ends along", {d, c, b, a, x, x}, "d\t4\t/d\r\nc\t3\t/c\r\nb\t2\t/b\ra\t1\t/a\nx\nx\r\n"},
+        {"a new row", {a, b, c, x, x, d, QStringLiteral("e\t1\t/e")},
+         "a\t1\t/a\nb\t2\t/b\rc\t3\t/c\r\nx\nx\r\nd\t4\t/d\r\ne\t1\t/e\r\n"},
+        {"a deleted row", {a, c, x, x, d}, "a\t1\t/a\nc\t3\t/c\r\nx\nx\r\nd\t4\t/d"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        fixtures::writeFile(dir.path(), QStringLiteral("Statistics.INF"), before);
+        ASSERT_EQ(ReadStatistics(path()).rows, (QStringList{a, b, c, x, x, d}));
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
+        const ino_t inode = st.st_ino;
+        WriteStatistics(path(), k.rows);
+        if (k.after.isEmpty()) {
+            EXPECT_EQ(fixtures::readFile(path()), before);
+            ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &st), 0);
+            EXPECT_EQ(st.st_ino, inode) << "the file was written";
+        } else {
+            EXPECT_EQ(fixtures::readFile(path()), k.after);
+        }
+        EXPECT_EQ(ReadStatistics(path()).rows, k.rows);
+    }
 }
 
 TEST_F(StatisticsFileTest, ManyRowsRoundTripAndNoRowsRemoveTheFile)

@@ -448,8 +448,10 @@ void TForm1::SaveSettings()
         ini.EndUpdate();
     });
 
+    // A damaged "Equalizer.cfg" whose good lines the sliders still hold unchanged is
+    // left as it is: writing it would turn its bad lines into values never chosen.
     const QString equalizerPath = programFile(QStringLiteral("Equalizer.cfg"));
-    if (!m_keptFiles.contains(equalizerPath))
+    if (!m_keptFiles.contains(equalizerPath) && !Form11->HoldsPartOf(equalizerPath))
         guarded([&] { Form11->SaveEqualizer(equalizerPath); });
 }
 

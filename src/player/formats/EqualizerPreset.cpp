@@ -5,11 +5,10 @@
 #include "platform/AtomicFile.h"
 #include "platform/ClassLibError.h"
 #include "platform/DataFile.h"
+#include "platform/text/LineEnds.h"
 #include "platform/text/LocalText.h"
 
-#include <QList>
-#include <QStringList>
-
+#include <algorithm>
 #include <optional>
 
 namespace zelbar {
@@ -56,55 +55,42 @@ int lowByte(int value)
 
 } // namespace
 
-EqualizerPreset ReadEqualizerPreset(const QString &path)
+EqualizerPresetRead ReadEqualizerPreset(const QString &path)
 {
     const DataFileContent content = readDataFile(path, ProfileFileLimit);
-    if (content.status != DataFileStatus::Read && content.status != DataFileStatus::Missing)
-        throw ClassLibError::openFailed(path, content.error);
-    // Lines end at LF; the CR of a CR LF and any further line ends are cut off.
-    QStringList lines;
-    const QByteArray &bytes = content.bytes;
-    qsizetype pos = 0;
-    while (lines.size() < 24 && pos < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', pos);
-        end = end < 0 ? bytes.size() : end + 1;
-        QByteArray line = bytes.mid(pos, end - pos);
-        pos = end;
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
-        lines.append(fromLocalBytes(line));
+    // A file that cannot be read gives no bytes: every line reads as empty text.
+    const std::vector<LineSpan> spans = splitLineSpans(content.bytes);
+    EqualizerPresetRead read;
+    for (std::size_t i = 0; i < 24; ++i) {
+        const QString line = i < spans.size()
+                                 ? fromLocalBytes(QByteArrayView(content.bytes.constData() + spans[i].from,
+                                                                 spans[i].length))
+                                 : QString();
+        int &value = i < 12 ? read.preset.left[i] : read.preset.right[i - 12];
+        try {
+            value = lowByte(strToInt(line));
+            read.lineRead[i] = true;
+        } catch (const ClassLibError &e) {
+            if (read.error.isEmpty())
+                read.error = e.message();
+        }
     }
-    while (lines.size() < 24)
-        lines.append(QString());
-    EqualizerPreset preset;
-    for (int i = 0; i < 12; ++i)
-        preset.left[i] = lowByte(strToInt(lines[i]));
-    for (int i = 0; i < 12; ++i)
-        preset.right[i] = lowByte(strToInt(lines[12 + i]));
-    return preset;
+    return read;
 }
 
 void WriteEqualizerPreset(const QString &path, const EqualizerPreset &preset)
 {
     // The file there now, line by line with each line's own end.
-    QList<QByteArray> old;
     const DataFileContent content = readDataFile(path, ProfileFileLimit);
-    if (content.status == DataFileStatus::Read) {
-        const QByteArray &bytes = content.bytes;
-        for (qsizetype pos = 0; pos < bytes.size();) {
-            qsizetype end = bytes.indexOf('\n', pos);
-            end = end < 0 ? bytes.size() : end + 1;
-            old.append(bytes.mid(pos, end - pos));
-            pos = end;
-        }
-    }
+    const QByteArray &old = content.bytes;
+    const std::vector<LineSpan> spans = splitLineSpans(old);
+    const auto oldText = [&](std::size_t i) {
+        return QByteArrayView(old.constData() + spans[i].from, spans[i].length);
+    };
     // The value a line reads as, or nothing for a line that reads as none.
-    const auto lineValue = [](const QByteArray &line) -> std::optional<int> {
-        QByteArray text = line;
-        while (text.endsWith('\n') || text.endsWith('\r'))
-            text.chop(1);
+    const auto lineValue = [&](std::size_t i) -> std::optional<int> {
         try {
-            return lowByte(strToInt(fromLocalBytes(text)));
+            return lowByte(strToInt(fromLocalBytes(oldText(i))));
         } catch (const ClassLibError &) {
             return std::nullopt;
         }
@@ -112,23 +98,21 @@ void WriteEqualizerPreset(const QString &path, const EqualizerPreset &preset)
     std::array<int, 24> values{};
     std::copy(preset.left.begin(), preset.left.end(), values.begin());
     std::copy(preset.right.begin(), preset.right.end(), values.begin() + 12);
-    // A line that already reads as the value stays as it is written, and the
-    // lines after the 24th stay too: saving what was loaded changes no byte.
+    // A line that already reads as the value stays as it is written, every line keeps
+    // its end, and the lines after the 24th stay too: saving what was loaded changes
+    // no byte.
+    const std::size_t count = std::max<std::size_t>(24, spans.size());
     QByteArray text;
-    for (qsizetype i = 0; i < 24; ++i) {
-        if (!text.isEmpty() && !text.endsWith('\n'))
-            text += "\r\n";
-        if (i < old.size() && lineValue(old[i]) == values[std::size_t(i)])
-            text += old[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool known = i < spans.size();
+        if (i >= 24 || (known && lineValue(i) == values[i]))
+            text += oldText(i);
         else
-            text += QByteArray::number(values[std::size_t(i)]) + "\r\n";
+            text += QByteArray::number(values[i]);
+        appendLineEnd(text, known ? spans[i].end : LineEnding::CrLf, i + 1 == count);
     }
-    if (old.size() > 24) {
-        if (!text.endsWith('\n'))
-            text += "\r\n";
-        for (qsizetype i = 24; i < old.size(); ++i)
-            text += old[i];
-    }
+    if (content.status == DataFileStatus::Read && text == old)
+        return;
     if (!replaceFileContent(path, text))
         throw ClassLibError::writeFailed(path);
 }

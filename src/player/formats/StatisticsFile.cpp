@@ -4,10 +4,12 @@
 #include "platform/AtomicFile.h"
 #include "platform/ClassLibError.h"
 #include "platform/DataFile.h"
+#include "platform/text/LineEnds.h"
 #include "platform/text/LocalText.h"
 #include "player/formats/PlaylistFiles.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace zelbar {
 
@@ -128,17 +131,8 @@ StatisticsRead ReadStatistics(const QString &path)
         return result;
     }
     const QByteArray &bytes = content.bytes;
-    qsizetype start = 0;
-    const qsizetype size = bytes.size();
-    while (start < size) {
-        qsizetype end = start;
-        while (end < size && bytes[end] != '\n' && bytes[end] != '\r')
-            ++end;
-        result.rows.append(fromLocalBytes(QByteArrayView(bytes.constData() + start, end - start)));
-        if (end < size && bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n')
-            ++end;
-        start = end + 1;
-    }
+    for (const LineSpan &span : splitLineSpans(bytes))
+        result.rows.append(fromLocalBytes(QByteArrayView(bytes.constData() + span.from, span.length)));
     return result;
 }
 
@@ -160,13 +154,41 @@ void WriteStatistics(const QString &path, const QStringList &rows)
             writeFailed(path, QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
-    QByteArray bytes;
+    // The file as it is now: each of its lines gives its end to a row of the same
+    // bytes, so that the rows the run left alone keep their line ends wherever they
+    // now stand; rows that are new or changed end in CR LF.
+    const DataFileContent before = readDataFile(path, StatisticsFileLimit);
+    struct Ends {
+        std::vector<LineEnding> ends; // in file order
+        std::size_t next = 0;
+    };
+    QHash<QByteArray, Ends> endsOf;
+    if (before.status == DataFileStatus::Read) {
+        for (const LineSpan &span : splitLineSpans(before.bytes))
+            endsOf[before.bytes.mid(span.from, span.length)].ends.push_back(span.end);
+    }
+    std::vector<QByteArray> lines;
+    std::vector<LineEnding> ends;
+    lines.reserve(std::size_t(rows.size()));
+    ends.reserve(std::size_t(rows.size()));
     for (const QString &row : rows) {
         if (row.contains(QLatin1Char('\n')) || row.contains(QLatin1Char('\r')))
             continue;
-        bytes += toLocalBytes(row);
-        bytes += "\r\n";
+        lines.push_back(toLocalBytes(row));
+        LineEnding end = LineEnding::CrLf;
+        const auto found = endsOf.find(lines.back());
+        if (found != endsOf.end() && found->next < found->ends.size())
+            end = found->ends[found->next++];
+        ends.push_back(end);
     }
+    QByteArray bytes;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        bytes += lines[i];
+        appendLineEnd(bytes, ends[i], i + 1 == lines.size());
+    }
+    // A file that would come out as it is (a run that counted nothing) is not written.
+    if (before.status == DataFileStatus::Read && bytes == before.bytes)
+        return;
     QString reason;
     if (!replaceFileContent(path, bytes, &reason))
         writeFailed(path, reason);

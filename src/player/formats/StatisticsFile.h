@@ -8,11 +8,12 @@
 // after its last "\" or ":", so the host stays in the name:
 // "http://radio.example/live.mp3" is counted as "//radio.example/live".
 //
-// The file holds one row per line, in list order, each line ended by CR LF; lines are
-// read up to CR LF, LF or a lone CR. Lines are not checked: whatever a line holds is a
-// row, and goes back to the file byte for byte as it came, bytes that are no UTF-8
-// included (platform/text/LocalText.h); a counted row keeps the bytes of its name. A count is looked at only when it is needed, and then a
-// count that is no decimal integer of 32 bits is a ClassLibError.
+// The file holds one row per line, in list order; lines are read up to CR LF, LF or a
+// lone CR. Lines are not checked: whatever a line holds is a row, and goes back to the
+// file byte for byte as it came, its line end and the bytes that are no UTF-8
+// included (platform/text/LocalText.h); a counted row keeps the bytes of its name,
+// and a new or changed row ends in CR LF. A count is looked at only when it is
+// needed, and then a count that is no decimal integer of 32 bits is a ClassLibError.
 //
 // None of these touch a window; the statistics window is a thin consumer.
 #include <QString>
@@ -59,8 +60,10 @@ struct StatisticsRead {
 // The rows of the file; a missing file gives none.
 StatisticsRead ReadStatistics(const QString &path);
 
-// Replaces the file by the rows, one per line; for no rows the file is removed. The
-// write goes through replaceFileContent, so a failure (a full disk among others)
+// Replaces the file by the rows, one per line; for no rows the file is removed. A row
+// that is a line of the file now keeps that line's end (each line gives its end to
+// one row); the others end in CR LF. When that gives the bytes the file holds, the
+// file is not written at all. The write goes through replaceFileContent, so a failure (a full disk among others)
 // leaves the previous file as it was; only a regular file is replaced or removed (a
 // link is followed to one). A row holding a line break cannot be stored in one line
 // and is left out. Throws ClassLibError "Unable to write to <path>" with the reason.

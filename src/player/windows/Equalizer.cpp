@@ -272,12 +272,37 @@ void TForm11::LoadEqualizer(const QString &path)
         FillEqualizerList();
         return;
     }
-    const EqualizerPreset preset = ReadEqualizerPreset(path);
-    for (int k = 0; k < 12; ++k)
-        LSlider[k]->setValue(preset.left[k]);
-    for (int k = 0; k < 12; ++k)
-        RSlider[k]->setValue(preset.right[k]);
-    ApplyEqualizer();
+    const EqualizerPresetRead read = ReadEqualizerPreset(path);
+    // The lines that read well are applied even when others did not: one bad line
+    // must not cost the other 23 values.
+    bool any = false;
+    for (std::size_t k = 0; k < 12; ++k) {
+        if (read.lineRead[k]) {
+            LSlider[k]->setValue(read.preset.left[k]);
+            any = true;
+        }
+    }
+    for (std::size_t k = 0; k < 12; ++k) {
+        if (read.lineRead[12 + k]) {
+            RSlider[k]->setValue(read.preset.right[k]);
+            any = true;
+        }
+    }
+    if (any)
+        ApplyEqualizer();
+    m_partlyRead.clear();
+    if (read.complete())
+        return;
+    // What the sliders hold now is not what the file holds: until the user changes
+    // them, the file is not overwritten with them at exit.
+    m_partlyRead = path;
+    m_partlyReadValues = sliderValues();
+    throw ClassLibError(read.error);
+}
+
+bool TForm11::HoldsPartOf(const QString &path) const
+{
+    return !m_partlyRead.isEmpty() && path == m_partlyRead && sliderValues() == m_partlyReadValues;
 }
 
 void TForm11::SaveEqualizer(const QString &path)

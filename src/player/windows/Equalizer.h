@@ -74,9 +74,15 @@ public:
     // refreshed in every case.
     void SaveBtnClick();
     // Reads a preset file into the sliders and applies it. A missing file refreshes
-    // the preset list and changes nothing else; a damaged one throws ClassLibError
-    // before any slider changes.
+    // the preset list and changes nothing else. In a damaged one (a line that is no
+    // integer, a short file, a file that cannot be read) the lines that read well set
+    // their sliders and are applied, the others leave theirs as they are, and then the
+    // conversion error of the first bad line is thrown.
     void LoadEqualizer(const QString &path);
+    // True while the sliders hold what a damaged file at `path` gave when it was last
+    // loaded, unchanged since: saving them would replace the file's bad lines with
+    // values that never came from it, so the exit leaves that file as it is.
+    bool HoldsPartOf(const QString &path) const;
     // Writes the 24 slider values; throws ClassLibError when the file cannot be
     // written (an old file stays as it was).
     void SaveEqualizer(const QString &path);
@@ -90,6 +96,8 @@ protected:
 
 private:
     QPoint m_grab; // where the window was taken, from its top left corner
+    QString m_partlyRead;                // the damaged file last loaded, or empty
+    EqualizerPreset m_partlyReadValues;  // the sliders right after that load
 };
 
 inline TForm11 *Form11 = nullptr;
