@@ -15,7 +15,7 @@ packages=(
   lame sox twolame xvfb xauth fonts-liberation fonts-dejavu-core
   pulseaudio pulseaudio-utils
   openbox xdotool x11-utils
-  xdg-utils shared-mime-info
+  xdg-utils shared-mime-info libglib2.0-bin
   mediainfo
   clang libclang-rt-14-dev lld
 )

@@ -59,19 +59,20 @@ QString shownText(const QString &caption)
     return text;
 }
 
-// The text broken into lines no wider than width: at word boundaries, and inside a
-// word only when the word alone is wider. "&" is an ordinary character.
+// The text broken into lines of the width at word boundaries; a word wider than the
+// line stands alone on its line, wider than the rest, unless `insideWords` lets it be
+// broken. "&" is an ordinary character.
 struct WrappedText {
     std::unique_ptr<QTextLayout> layout;
     QSize size;
 };
 
-WrappedText wrapText(const QString &text, const QFont &font, int width)
+WrappedText wrapText(const QString &text, const QFont &font, int width, bool insideWords = true)
 {
     WrappedText result;
     result.layout = std::make_unique<QTextLayout>(shownText(text), font);
     QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(insideWords ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WordWrap);
     result.layout->setTextOption(option);
     const QFontMetrics metrics(font);
     qreal y = 0;
@@ -277,7 +278,12 @@ QSize CalcBalloonSize(const QString &caption, const QFont &font, int shadowDepth
 {
     const int room = std::max(screenWidth - cursorX, cursorX);
     const int allowed = std::min(room, effectiveMaxWidth);
-    const QSize measured = wrapText(caption, font, allowed - shadowDepth - 33).size;
+    // Lines wrap at the allowed width, and a word wider than that widens the balloon
+    // to fit it whole; only a word wider than the room beside the pointer, which would
+    // leave the screen, is broken inside, at the room's width.
+    QSize measured = wrapText(caption, font, allowed - shadowDepth - 33, false).size;
+    if (measured.width() > room - shadowDepth - 33)
+        measured = wrapText(caption, font, room - shadowDepth - 33).size;
     return QSize(std::max(59, measured.width() + shadowDepth + 33),
                  measured.height() + shadowDepth + 38);
 }
@@ -339,7 +345,9 @@ void TBalloonWindow::CalcBalloonSize()
     QSize size = zelbar::CalcBalloonSize(Caption(), m_canvasFont, s.ShadowDepth,
                                          s.EffectiveMaxWidth, m_cursor.x() - screen.x(),
                                          screen.width());
-    // A text taller than the screen is cut at the screen's height.
+    // A text taller than the screen is cut at the screen's height: what lies past the
+    // screen's edge would not show anyway, and so the window and the pictures it is
+    // painted through stay within the screen's size, whatever the font.
     size.setHeight(std::min(size.height(), std::max(screen.height(), s.ShadowDepth + 38)));
     resize(size);
 }

@@ -7,6 +7,11 @@
 // still the application's business (widgets/AppEvents.h, widgets/HintWindow.h); the
 // balloon decides its size, place, shape and painting, and a few more reasons to go.
 //
+// The caption wraps at the balloon's largest width; a word wider than that widens the
+// balloon to fit it whole, as far as the room beside the pointer goes, and only a word
+// wider than that room is broken inside. A balloon is never taller than the screen:
+// a text that would make it taller is cut at the screen's height.
+//
 // Screen sizes are those of the primary screen; the balloon reads the screen, the
 // pointer and the mouse buttons through the sources below, which tests replace.
 #include "components/DrawHelpers.h"

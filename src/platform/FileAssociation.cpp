@@ -7,14 +7,18 @@
 #include "DataFile.h"
 #include "ProgramIcons.h"
 #include "Registry.h"
+#include "text/LocalText.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace zelbar {
@@ -60,6 +64,22 @@ QString slug(const QString &text)
     while (out.endsWith(QLatin1Char('-')))
         out.chop(1);
     return out;
+}
+
+// A path that an Exec line can hold: UTF-8 (the desktop entry is UTF-8 text),
+// without "%" (launchers built on GLib look the program up under its path as the
+// Exec line spells it, the "%" still doubled, find nothing and refuse the entry) and
+// without control characters.
+bool execSafe(const QString &path)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(toLocalBytes(path));
+    if (utf8.hasError() || decoded != path)
+        return false;
+    for (const QChar c : path)
+        if (c == QLatin1Char('%') || c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    return true;
 }
 
 // The program's path as the first word of an Exec line: always quoted, the four
@@ -168,8 +188,51 @@ void installIcon(const QString &name)
         ::utime(QFile::encodeName(theme).constData(), nullptr);
 }
 
-void mirrorDesktopEntry(const QString &program, const QString &mime)
+// The launcher that stands for a program whose path cannot stand in an Exec line:
+// one per program name, in a folder of our own under the user's data folder.
+QString launcherPath(const QString &program)
 {
+    return dataHome() + QStringLiteral("/Zelbar/launchers/") + DesktopFileName(program).chopped(8);
+}
+
+// A shell script that starts the program, its path's own bytes in single quotes
+// (inside which the shell takes every byte literally; a quote of the path is closed,
+// given escaped and opened again), with the arguments it was given.
+QByteArray launcherScript(const QString &program)
+{
+    QByteArray quoted = toLocalBytes(program);
+    quoted.replace('\'', "'\\''");
+    return "#!/bin/sh\n"
+           "# Starts the program that this file type opens with, from its own folder,\n"
+           "# whose name cannot stand in the desktop entry as it is.\n"
+           "exec '" + quoted + "' \"$@\"\n";
+}
+
+// The program that the desktop entry starts: the program itself when its path can
+// stand in an Exec line, else its launcher, written (or kept) now. A launcher that
+// is no longer needed is removed.
+QString execTarget(const QString &program)
+{
+    const QString launcher = launcherPath(program);
+    if (execSafe(program)) {
+        if (QFileInfo::exists(launcher) && !QFile::remove(launcher))
+            throw ClassLibError::writeFailed(launcher);
+        return program;
+    }
+    if (!execSafe(launcher))
+        throw ClassLibError(QStringLiteral("Cannot make the file types open with %1: neither its folder nor "
+                                           "the folder %2 can be named in a desktop entry (a name with a \"%\", "
+                                           "a control character or bytes that are not UTF-8)")
+                                .arg(QFileInfo(program).fileName(), QFileInfo(launcher).absolutePath()));
+    writeIfChanged(launcher, launcherScript(program));
+    if (::chmod(toLocalBytes(launcher).constData(), 0755) != 0)
+        throw ClassLibError::writeFailed(launcher);
+    return launcher;
+}
+
+void mirrorDesktopEntry(const OpenCommand &command, const QString &mime)
+{
+    const QString &program = command.program;
     const QString path = dataHome() + QStringLiteral("/applications/") + DesktopFileName(program);
     QStringList types;
     for (const QString &line : lines(currentContent(path)))
@@ -181,7 +244,7 @@ void mirrorDesktopEntry(const QString &program, const QString &mime)
         QStringLiteral("[Desktop Entry]"),
         QStringLiteral("Type=Application"),
         QStringLiteral("Name=") + desktopValue(QFileInfo(program).fileName()),
-        QStringLiteral("Exec=") + desktopValue(DesktopExec(program)),
+        QStringLiteral("Exec=") + desktopValue(DesktopExec(execTarget(program), command.severalFiles)),
     };
     const QString icon = IconName(program);
     if (!icon.isEmpty()) {
@@ -287,9 +350,9 @@ QString MimeTypeFor(const QString &ext, const QString &typeName)
     return QStringLiteral("application/x-") + (name.isEmpty() ? slug(ext) : name);
 }
 
-QString DesktopExec(const QString &program)
+QString DesktopExec(const QString &program, bool severalFiles)
 {
-    return execProgram(program) + QStringLiteral(" %f");
+    return execProgram(program) + (severalFiles ? QStringLiteral(" %F") : QStringLiteral(" %f"));
 }
 
 QString DesktopFileName(const QString &program)
@@ -363,7 +426,7 @@ void RegisterFileType(QString ext, QString typeName, const QString &description,
         association::installIcon(iconName);
     if (!known || known->declareGlob || !iconName.isEmpty())
         association::mirrorMimeType(bare, mime, description, !known, iconName);
-    association::mirrorDesktopEntry(command.program, mime);
+    association::mirrorDesktopEntry(command, mime);
     association::mirrorDefaultApplication(command.program, mime);
 }
 

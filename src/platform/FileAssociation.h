@@ -3,9 +3,10 @@
 // audio and playlist types and the editor's mask type.
 //
 // The opener is an OpenCommand: the program's path, which the file is given to as
-// its one argument. The path is kept as one argument from the caller to the desktop
-// entry and never taken apart again, so that no character in it (a double quote, a
-// blank, "$", "%") can end the path and start another word of the command.
+// its one argument, or which takes all the files chosen together in one start. The
+// path is kept as one argument from the caller to the desktop entry and never taken
+// apart again, so that no character in it (a double quote, a blank, "$", "%") can end
+// the path and start another word of the command.
 //
 // The registry store (HKEY_CLASSES_ROOT) gets the Windows form, each as the default
 // value of its key: "." + extension → the type name, the type name → the
@@ -24,7 +25,11 @@
 // declared by a shared-mime-info package file ($XDG_DATA_HOME/mime/packages), with
 // the MIME database updated by update-mime-database when that is installed. The
 // Exec line is the program's path quoted by the desktop entry rules, then %f for the
-// file. The icon text ("path" or "path,index": icon index of that program) names a
+// file (%F for all the files of a program that takes several). A path that an Exec
+// line cannot hold as it is (not UTF-8, or with a "%", which launchers built on GLib
+// refuse, or a control character) is started through a launcher of our own instead:
+// a shell script $XDG_DATA_HOME/Zelbar/launchers/<program> that runs the program by
+// its path's own bytes with the files it is given. The icon text ("path" or "path,index": icon index of that program) names a
 // built-in picture (ProgramIcons.h) that is installed in the user's icon theme
 // ($XDG_DATA_HOME/icons/hicolor/<size>x<size>/apps) and named as the MIME type's
 // icon, as the program's own icon is named by its desktop entry (Icon=). Files are
@@ -33,13 +38,18 @@
 //
 // Failures throw ClassLibError: "Failed to create key <key>" or "Failed to set data
 // for '<name>'" from the store (the steps made before stay), "Unable to write to
-// <path>" from the desktop files, which are written after the store.
+// <path>" from the desktop files, which are written after the store, and a message
+// that says why when the program needs a launcher whose own folder no Exec line can
+// hold either.
 #include <QString>
 
 namespace zelbar {
 
 struct OpenCommand {
     QString program; // the program's full path; empty: no command
+    // The desktop starts the program once with all the files chosen together, rather
+    // than once for each file.
+    bool severalFiles = false;
 
     // The registry's form of the command: the program in double quotes, a blank, and
     // "%1" in double quotes.
@@ -57,8 +67,8 @@ namespace association {
 QString MimeTypeFor(const QString &ext, const QString &typeName);
 // The desktop entry's Exec value (before the escapes of a string value) for a
 // program: its path in double quotes, with ", `, $ and \ escaped by a backslash and
-// "%" doubled, a blank, then %f for the file.
-QString DesktopExec(const QString &program);
+// "%" doubled, a blank, then %f for the file or %F for several files.
+QString DesktopExec(const QString &program, bool severalFiles);
 // The desktop entry's file name for a program ("zelbardrapel.desktop").
 QString DesktopFileName(const QString &program);
 // The icon theme's name for an icon text ("path" or "path,index"): the program's

@@ -53,6 +53,17 @@ bool copyTree(const QString &from, const QString &to)
 
 } // namespace
 
+QString programFilePath()
+{
+    // The link's target read as bytes: the toolkit's own reading takes them for UTF-8
+    // and loses every byte that is none, and then finds no such file.
+    QByteArray target(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", target.data(), size_t(target.size()));
+    if (length > 0 && length < target.size())
+        return fromLocalBytes(target.left(length));
+    return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+}
+
 QString executableFolder()
 {
     QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));

@@ -24,6 +24,9 @@ void resolveProgramHome();
 QString zelbarHome();
 // ProgramFolder() followed by the name.
 QString programFile(const QString &name);
+// The running program's own file, its path's bytes kept (platform/text/LocalText.h),
+// whatever the folders are called.
+QString programFilePath();
 // The folder of the executables themselves (where "ZelbarDrapel" is started from),
 // ending with "/".
 QString executableFolder();

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -93,15 +94,45 @@ QByteArray topTrash(const QByteArray &top)
     return base + "/.Trash-" + uid;
 }
 
-// The name with " 2", " 3", ... before its extension (a leading dot is no extension).
-QByteArray numberedName(const QByteArray &name, int number)
+constexpr qsizetype InfoSuffixLength = sizeof(".trashinfo") - 1;
+
+// The longest name a folder takes (255 bytes where the file system does not say).
+qsizetype nameLimit(const QByteArray &folder)
 {
-    if (number < 2)
-        return name;
+    const long limit = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    return limit > 0 ? qsizetype(limit) : 255;
+}
+
+// The first `length` bytes of a name, never ending inside a UTF-8 sequence, so that a
+// name in UTF-8 stays UTF-8 (other bytes are cut where they stand).
+QByteArray cutAt(const QByteArray &text, qsizetype length)
+{
+    if (length >= text.size())
+        return text;
+    while (length > 0 && (uchar(text[length]) & 0xC0) == 0x80)
+        --length;
+    return text.left(length);
+}
+
+// The name the file takes in the trash: its own, with " 2", " 3", ... before its
+// extension (a leading dot is no extension), shortened to at most `limit` bytes by
+// cutting the part before the extension; an extension that leaves no room is cut
+// with the rest.
+QByteArray trashName(const QByteArray &name, int number, qsizetype limit)
+{
     qsizetype dot = name.lastIndexOf('.');
     if (dot <= 0)
         dot = name.size();
-    return name.left(dot) + ' ' + QByteArray::number(number) + name.mid(dot);
+    const QByteArray suffix = number < 2 ? QByteArray() : ' ' + QByteArray::number(number);
+    QByteArray stem = name.left(dot);
+    QByteArray extension = name.mid(dot);
+    if (stem.size() + suffix.size() + extension.size() <= limit)
+        return stem + suffix + extension;
+    if (suffix.size() + extension.size() >= limit) {
+        stem = name;
+        extension.clear();
+    }
+    return cutAt(stem, limit - suffix.size() - extension.size()) + suffix + extension;
 }
 
 QByteArray infoText(const QByteArray &location)
@@ -139,9 +170,12 @@ bool moveToTrash(const QString &path, QString *reason)
     if (!makeFolder(trash, 0700) || !makeFolder(files, 0700) || !makeFolder(info, 0700))
         return fail(reason, QStringLiteral("The trash folder cannot be made (%1)").arg(systemReason(errno)));
 
+    // The info entry's name is the trash name and ".trashinfo", so a long name is
+    // shortened in the trash; the entry's Path keeps the whole of it.
     const QByteArray name = file.mid(file.lastIndexOf('/') + 1);
+    const qsizetype limit = std::min(nameLimit(files), nameLimit(info) - InfoSuffixLength);
     for (int number = 1; number < 10000; ++number) {
-        const QByteArray candidate = numberedName(name, number);
+        const QByteArray candidate = trashName(name, number, limit);
         const QByteArray infoPath = info + '/' + candidate + ".trashinfo";
         const int fd = ::open(infoPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {

@@ -7,8 +7,11 @@
 // ("$top/.Trash/<uid>" when the administrator made it, else "$top/.Trash-<uid>"), since
 // a trash on another file system would mean a copy. The trash's "info" entry that lets
 // a file manager put the file back is written first and claims the name; a name that
-// is taken gets " 2", " 3" and so on before its extension. A file that cannot be moved
-// stays where it was, and no info entry is left behind.
+// is taken gets " 2", " 3" and so on before its extension. Since the entry's name is
+// the trash name followed by ".trashinfo", a name too long for that is shortened in
+// the trash (its extension kept), while the entry's Path keeps the whole original
+// path for the file to go back to. A file that cannot be moved stays where it was,
+// and no info entry is left behind.
 #include <QString>
 
 namespace zelbar {

@@ -324,7 +324,8 @@ void TForm1::FormCreate()
     selectQuietly(FontSize, 2);
     selectQuietly(TitleFontSize, 1);
     selectQuietly(VUKind, 0);
-    const QString program = QCoreApplication::applicationFilePath();
+    // One editor edits one mask: a start for each mask chosen.
+    const QString program = programFilePath();
     try {
         RegisterFileType(QStringLiteral("MSK"), QStringLiteral("Zelbar Mask"),
                          QStringLiteral("Zelbar Mask File"), program, OpenCommand{program});

@@ -146,19 +146,75 @@ TEST_F(Balloon, DefaultsInTheMiddleOfTheScreen)
     // The shaded shadow over the real screen is checked on the X server.
 }
 
-TEST_F(Balloon, NoShadowWithRegionsIsTheBalloonAlone)
+// Without a shadow the window is shaped to the balloon alone, whichever way it faces:
+// the body 15 pixels in from the side of the pointer and 19 from its top or bottom,
+// the tail's tip at the window's corner by the pointer, its base 21 to 41 pixels along
+// on the body's edge. Each point is given from that corner (x towards the body, y away
+// from the pointer), in pixels well inside or outside the outline.
+TEST_F(Balloon, NoShadowTheWindowIsShapedToTheBalloonAlone)
 {
     hint->SetShadowDepth(0);
+    const struct {
+        const char *name;
+        TBalloonPosition position;
+        QPoint cursor;
+    } positions[] = {
+        {"above right", bpAboveRight, {512, 384}},
+        {"above left", bpAboveLeft, {512, 384}},
+        {"below right", bpBelowRight, {512, 384}},
+        {"below left", bpBelowLeft, {512, 384}},
+    };
     for (TBalloonShape shape : {bsRoundRect, bsRectangle}) {
-        apphint::CancelHint();
-        hint->SetShape(shape);
-        TBalloonHintWindow *b = show(QStringLiteral("Auto Hide Button"));
-        ASSERT_NE(b, nullptr);
-        const TBalloonGeometry g = CalcBalloonGeometry(b->width(), b->height(), 0, b->CurrentPosition());
-        EXPECT_EQ(b->BalloonRegion(), CreateBalloonRegion(g.body, g.tail, shape, 0));
-        EXPECT_EQ(b->mask(), b->BalloonRegion());
-        // The tail's tip is exactly at the window's corner, no shadow offset.
-        EXPECT_EQ(b->mapToGlobal(g.tail[0]), cursor);
+        for (const auto &p : positions) {
+            SCOPED_TRACE(std::string(p.name) + (shape == bsRoundRect ? ", rounded" : ", rectangle"));
+            apphint::CancelHint();
+            hint->SetShape(shape);
+            hint->SetPosition(p.position);
+            cursor = p.cursor;
+            TBalloonHintWindow *b = show(QStringLiteral("Auto Hide Button"));
+            ASSERT_NE(b, nullptr);
+            ASSERT_EQ(b->CurrentPosition(), p.position);
+            const int w = b->width(), h = b->height();
+            int vertical = 0, horizontal = 0;
+            SplitPosition(p.position, vertical, horizontal);
+            // A pixel given from the corner by the pointer, in the window.
+            const auto at = [&](int x, int y) {
+                return QPoint(horizontal ? x : w - 1 - x, vertical ? y : h - 1 - y);
+            };
+            const QRegion region = b->BalloonRegion();
+            EXPECT_EQ(b->mask(), region);
+            const bool rounded = shape == bsRoundRect;
+            const struct {
+                const char *what;
+                QPoint local;
+                bool inside;
+            } facts[] = {
+                {"the middle of the body", {(15 + w) / 2, (19 + h) / 2}, true},
+                {"the tail near its tip", {5, 3}, true},
+                {"the tail halfway", {15, 12}, true},
+                {"beside the tail, towards the corner", {1, 8}, false},
+                {"beside the tail, towards the body", {14, 4}, false},
+                {"past the tail's base, beside the body", {5, 25}, false},
+                {"beside the body, past the tail's base", {w - 1, 5}, false},
+                {"the body's corner by the tail", {15, 19}, !rounded},
+                {"the body's far corner along", {w - 1, 19}, !rounded},
+                {"the body's far corner across", {15, h - 1}, !rounded},
+                {"the body's far corner", {w - 1, h - 1}, !rounded},
+                {"within the rounding of a corner", {w - 6, h - 6}, true},
+            };
+            for (const auto &f : facts)
+                EXPECT_EQ(region.contains(at(f.local.x(), f.local.y())), f.inside) << f.what;
+            // The tail's tip reaches into the 3 x 3 pixels at the corner by the pointer.
+            const QPoint near = at(0, 0), far = at(2, 2);
+            const QRect corner3(std::min(near.x(), far.x()), std::min(near.y(), far.y()), 3, 3);
+            EXPECT_TRUE(region.intersects(corner3)) << "the tip";
+            // Nothing of the outline lies outside the window.
+            EXPECT_TRUE(QRegion(b->rect()).contains(region.boundingRect()));
+            // The tip is at the pointer: the window's corner there is the pointer itself
+            // (one pixel off it, below and right, by the placing rule of that position).
+            const QPoint corner(horizontal ? 0 : w, vertical ? 0 : h);
+            EXPECT_EQ(b->mapToGlobal(corner), p.position == bpBelowRight ? p.cursor + QPoint(1, 1) : p.cursor);
+        }
     }
 }
 
@@ -189,6 +245,55 @@ TEST_F(Balloon, SizeFollowsTheTextWithAMinimumWidthAndMaxWidth)
     EXPECT_EQ(hint->EffectiveMaxWidth(), 800);
     hint->SetMaxWidth(-3);
     EXPECT_EQ(hint->EffectiveMaxWidth(), 266);
+}
+
+// A word wider than the balloon's wrap width is not broken: the balloon widens to hold
+// it on one line, as far as the room beside the pointer goes. Only a word wider than
+// that room is broken inside, so that the balloon still fits beside the pointer.
+TEST_F(Balloon, AWordWiderThanTheWrapWidthWidensTheBalloon)
+{
+    hint->SetStyle(hsCustom);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(20);
+    hint->SetFont(font);
+    hint->SetFontColor(cl::Black);
+    hint->SetColor(cl::White);
+    hint->SetShape(bsRectangle);
+    const QFontMetrics metrics(font);
+    const QString word = QStringLiteral("Supercalifragilisticexpialidocious");
+    // A quarter of the 1024-pixel screen, less the shadow and the margins.
+    const int wrapWidth = hint->EffectiveMaxWidth() - 8 - 33;
+    ASSERT_GT(metrics.horizontalAdvance(word), wrapWidth);
+    ASSERT_LT(metrics.horizontalAdvance(word), 512 - 8 - 33);
+
+    TBalloonHintWindow *b = show(word);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NEAR(b->width(), metrics.horizontalAdvance(word) + 8 + 33, 2);
+    EXPECT_EQ(b->height(), metrics.lineSpacing() + 8 + 38);
+    EXPECT_TRUE(screen.contains(b->geometry()));
+    // Drawn whole on the one line: no ink below it in the text's place.
+    const TBalloonGeometry g = CalcBalloonGeometry(b->width(), b->height(), 8, b->CurrentPosition());
+    const QImage image = picture();
+    int ink = 0, inkBelow = 0;
+    for (int y = g.text.top(); y <= g.text.bottom(); ++y)
+        for (int x = g.text.left(); x <= g.text.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                (y < g.text.top() + metrics.lineSpacing() ? ink : inkBelow) += 1;
+    EXPECT_GT(ink, 100);
+    EXPECT_EQ(inkBelow, 0);
+
+    // Beside other words it takes a line of its own, as wide.
+    apphint::CancelHint();
+    b = show(QStringLiteral("A ") + word + QStringLiteral(" word"));
+    EXPECT_NEAR(b->width(), metrics.horizontalAdvance(word) + 8 + 33, 2);
+    EXPECT_GE(b->height(), 2 * metrics.lineSpacing() + 8 + 38);
+
+    // Wider than the room beside the pointer: broken inside, the balloon no wider.
+    apphint::CancelHint();
+    b = show(word.repeated(3));
+    EXPECT_LE(b->width(), 512);
+    EXPECT_GE(b->height(), 2 * metrics.lineSpacing() + 8 + 38);
+    EXPECT_TRUE(screen.contains(b->geometry()));
 }
 
 // "&" is an ordinary character, measured and drawn: ten of them are twice as wide
@@ -371,22 +476,40 @@ TEST_F(Balloon, StylesChooseFontAndColours)
 }
 
 // Long texts, line breaks, "&&" and a screen smaller than any balloon: the balloon
-// stays within the screen's height and its width within what it may take.
+// stays within the screen's height and its width within what it may take: its largest
+// width, or for a word wider than that the room beside the pointer (512 pixels here).
 TEST_F(Balloon, BadTextsAndTinyScreens)
 {
-    const QString lines = QStringLiteral("line && more\n").repeated(25);
-    const QString longText = QStringLiteral("x").repeated(300);
-    const QString huge = QStringLiteral("word&& \n").repeated(1250);
-    for (const QString &text : {lines, longText, huge}) {
+    const struct {
+        const char *what;
+        QString text;
+        int widest;
+    } cases[] = {
+        {"many lines", QStringLiteral("line && more\n").repeated(25), hint->EffectiveMaxWidth()},
+        {"one long word", QStringLiteral("x").repeated(300), 512},
+        {"too long", QStringLiteral("word&& \n").repeated(1250), hint->EffectiveMaxWidth()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
         apphint::CancelHint();
-        TBalloonHintWindow *b = show(text);
+        TBalloonHintWindow *b = show(c.text);
         ASSERT_NE(b, nullptr);
         EXPECT_TRUE(b->isVisible());
-        EXPECT_LE(b->width(), hint->EffectiveMaxWidth());
+        EXPECT_LE(b->width(), c.widest);
         EXPECT_LE(b->height(), screen.height());
         EXPECT_LE(b->ShownText().size(), HintTextLimit);
         EXPECT_FALSE(picture().isNull());
     }
+    // A text taller than the screen in a large font is held to the screen's height.
+    hint->SetStyle(hsCustom);
+    QFont large(QStringLiteral("Arial"));
+    large.setPixelSize(60);
+    hint->SetFont(large);
+    apphint::CancelHint();
+    TBalloonHintWindow *tall = show(QStringLiteral("a\n").repeated(120));
+    ASSERT_NE(tall, nullptr);
+    EXPECT_EQ(tall->height(), screen.height());
+    hint->SetStyle(hsDefault);
     // A screen smaller than the balloon, which fits neither above nor left: placed by
     // the later tests, below and right.
     screen = QRect(0, 0, 40, 30);

@@ -5,6 +5,7 @@
 #include "components/CoolLabel.h"
 
 #include <QDesktopServices>
+#include <QMap>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -86,17 +87,67 @@ protected:
     TCoolLabel *label = nullptr;
 };
 
-TEST_F(CoolLabel, Defaults)
+// What a label shows as it comes: 18 pixels high and filled with the button face (not
+// transparent) before it has a caption; given one, it fits itself to the caption on
+// one line however long (automatic size, no word wrap, no ellipsis), draws it once in
+// place in the window-text colour (no effect), takes "&" as the accelerator mark, and
+// shows the ordinary pointer (no command).
+TEST_F(CoolLabel, AFreshLabelShowsItsCaptionPlainlyOnTheButtonFace)
 {
-    TCoolLabel fresh;
+    // On a navy window, so that a label that let the window show through would be seen.
+    QPalette navy = window.palette();
+    navy.setColor(QPalette::Window, QColor(0, 0, 128));
+    window.setPalette(navy);
+    window.setAutoFillBackground(true);
+    window.resize(900, 300);
+    TCoolLabel fresh(&window);
+    fresh.move(0, 60);
+    fresh.show();
+    const auto colours = [&] {
+        const QImage image = window.grab(fresh.geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+        QMap<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+        return counts;
+    };
+    const QRgb face = toQColor(cl::BtnFace).rgb(), text = toQColor(cl::WindowText).rgb();
+    ASSERT_NE(face, text);
     EXPECT_EQ(fresh.height(), 18);
-    EXPECT_FALSE(fresh.Ellipsis());
-    EXPECT_TRUE(fresh.ExecuteCmd().isEmpty());
-    EXPECT_EQ(fresh.Effect(), fxNone);
-    EXPECT_TRUE(fresh.AutoSize());
-    EXPECT_TRUE(fresh.ShowAccelChar());
-    EXPECT_FALSE(fresh.Transparent());
-    EXPECT_FALSE(fresh.WordWrap());
+    EXPECT_EQ(colours().keys(), QList<QRgb>{face});
+
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(20);
+    font.setStyleStrategy(QFont::NoAntialias);
+    fresh.SetFont(font);
+    const QFontMetrics metrics(font);
+    const QString path = QStringLiteral("/home/user/Music/Some Artist/Some Album/07 - &Song.mp3");
+    fresh.SetCaption(path);
+    // One line as wide as the caption with "&" taken as the mark, which draws nothing.
+    EXPECT_EQ(fresh.size(), metrics.size(Qt::TextShowMnemonic, path));
+    EXPECT_LT(fresh.width(), metrics.horizontalAdvance(path));
+    ASSERT_LT(fresh.width(), window.width());
+    // Drawn once in the text colour: no pass of an effect adds the button's shadow or
+    // highlight colour.
+    const QMap<QRgb, int> drawn = colours();
+    EXPECT_EQ(drawn.size(), 2);
+    EXPECT_TRUE(drawn.contains(face) && drawn.contains(text));
+    EXPECT_GT(drawn.value(text), 200);
+    EXPECT_EQ(fresh.cursor().shape(), Qt::ArrowCursor);
+
+    // Held narrower than the caption, it wraps the caption onto more lines rather than
+    // shortening it with "..." (no ellipsis).
+    fresh.SetAutoSize(false);
+    fresh.resize(200, 5 * metrics.lineSpacing());
+    const QImage wrapped = window.grab(fresh.geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    int inkRows = 0;
+    for (int y = metrics.lineSpacing(); y < wrapped.height(); ++y)
+        for (int x = 0; x < wrapped.width(); ++x)
+            if (wrapped.pixel(x, y) == text) {
+                ++inkRows;
+                break;
+            }
+    EXPECT_GT(inkRows, metrics.lineSpacing()) << "ink below the first line";
 }
 
 TEST_F(CoolLabel, EachEffectDrawsItsPassesInOrder)

@@ -64,7 +64,11 @@ void pressKey(QWidget *dialog, Qt::Key key)
 
 } // namespace
 
-TEST_F(MsgBoxTest, WorkedExampleComesOutAsStated)
+// A Yes/No question with one line beside the question icon: the line (200 pixels with
+// "##"), the margins, the gap and the 32-pixel icon make the box 252 wide, wider than
+// the button row (222) and the least width (250); the icon sets the text's height, and
+// the two 95-pixel buttons are centred below it.
+TEST_F(MsgBoxTest, OneLineBesideTheIconSetsTheWidthAndTheIconTheHeight)
 {
     TMsgBox box;
     box.SetButtonStyles(btsYesNo);

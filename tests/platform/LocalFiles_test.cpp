@@ -113,4 +113,57 @@ TEST_F(LocalFilesTest, TheTrashKeepsTheNameAndWhereItCameFrom)
     EXPECT_FALSE(reason.isEmpty());
 }
 
+// A name too long to take ".trashinfo" after it (246 to 255 bytes, where 255 is the
+// longest a file system takes) is shortened in the trash, its extension kept and no
+// UTF-8 character cut in two, while the info entry's Path names the whole original.
+// Two long names that shorten alike still get a trash name each.
+TEST_F(LocalFilesTest, TheTrashShortensNamesTooLongForTheirInfoEntry)
+{
+    const QString data = dir.filePath(QStringLiteral("data"));
+    qputenv("XDG_DATA_HOME", toLocalBytes(data));
+    const QByteArray trash = toLocalBytes(data) + "/Trash";
+    // Each name with what its trash name must be; "a" stands for 1 byte, "\xc3\xa4"
+    // (ä) for 2 in UTF-8, "\xe9" (é in Latin-1) for a byte that is no UTF-8.
+    const struct {
+        const char *what;
+        QByteArray name;
+        QByteArray inTrash;
+    } cases[] = {
+        {"245 bytes fit", QByteArray(241, 'a') + ".mp3", QByteArray(241, 'a') + ".mp3"},
+        {"246 bytes", QByteArray(242, 'b') + ".mp3", QByteArray(241, 'b') + ".mp3"},
+        {"255 bytes", QByteArray(251, 'c') + ".mp3", QByteArray(241, 'c') + ".mp3"},
+        {"no extension", QByteArray(250, 'd'), QByteArray(245, 'd')},
+        {"a character across the cut", QByteArray(240, 'e') + "\xc3\xa4\xc3\xa4.mp3",
+         QByteArray(240, 'e') + ".mp3"},
+        {"bytes that are no UTF-8", QByteArray(240, '\xe9') + "fghij.mp3", QByteArray(240, '\xe9') + "f.mp3"},
+        {"an extension too long to keep", "g." + QByteArray(250, 'h'), "g." + QByteArray(243, 'h')},
+        // Shortened alike to the name of the case above, and numbered.
+        {"a clash", "g." + QByteArray(251, 'h'), "g." + QByteArray(241, 'h') + " 2"},
+        {"a clash with an extension", QByteArray(241, 'c') + "xyz.mp3", QByteArray(239, 'c') + " 2.mp3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray content = "content of " + c.name;
+        const QString file = make(c.name, content);
+        QString reason;
+        ASSERT_TRUE(moveToTrash(file, &reason)) << reason.toStdString();
+        EXPECT_FALSE(existsAsBytes(toLocalBytes(file)));
+        const int fd = ::open((trash + "/files/" + c.inTrash).constData(), O_RDONLY);
+        ASSERT_GE(fd, 0) << c.inTrash.size();
+        QFile moved;
+        ASSERT_TRUE(moved.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        EXPECT_EQ(moved.readAll(), content);
+        const int infoFd = ::open((trash + "/info/" + c.inTrash + ".trashinfo").constData(), O_RDONLY);
+        ASSERT_GE(infoFd, 0);
+        QFile info;
+        ASSERT_TRUE(info.open(infoFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+        const QByteArray text = info.readAll();
+        EXPECT_TRUE(text.contains("\nPath=" + toLocalBytes(file).toPercentEncoding("/") + '\n'))
+            << text.toStdString();
+    }
+    EXPECT_EQ(folderEntries(fromLocalBytes(trash + "/files"), EntryKind::Files).size(), std::size(cases));
+    EXPECT_EQ(folderEntries(fromLocalBytes(trash + "/info"), EntryKind::Files).size(), std::size(cases));
+    qunsetenv("XDG_DATA_HOME");
+}
+
 } // namespace

@@ -8,19 +8,27 @@
 #include "platform/FileAssociation.h"
 #include "platform/ProgramIcons.h"
 #include "platform/Registry.h"
+#include "platform/text/LocalText.h"
 #include "support/DesktopEntry.h"
 #include "support/EndWithTest.h"
+#include "support/Fixtures.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zelbar;
 
@@ -40,6 +48,9 @@ protected:
         for (const char *folder : {"home", "data", "config"})
             QDir(m_dir.path()).mkpath(QString::fromLatin1(folder));
     }
+
+    // The toolkit's own removal skips names that are not UTF-8.
+    void TearDown() override { fixtures::removeTree(toLocalBytes(m_dir.path())); }
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
@@ -133,12 +144,13 @@ TEST_F(FileAssociationTest, RegisteringTwiceLeavesTheSameFilesAsOnce)
 {
     const auto registerAll = [] {
         const QString player = QStringLiteral("/opt/zel bar/Zelbar");
+        const OpenCommand takesSeveral{player, true};
         for (const char *ext : {"MP1", "MP2", "MP3"})
             RegisterFileType(QString::fromLatin1(ext), QStringLiteral("Zelbar Sound File"),
-                             QStringLiteral("MPEG Sound File"), player, Command);
+                             QStringLiteral("MPEG Sound File"), player, takesSeveral);
         for (const char *ext : {"M3U", "PLS"})
             RegisterFileType(QString::fromLatin1(ext), QStringLiteral("Zelbar PlayList File"),
-                             QStringLiteral("Music Album List"), player + QStringLiteral(",1"), Command);
+                             QStringLiteral("Music Album List"), player + QStringLiteral(",1"), takesSeveral);
         RegisterFileType(QStringLiteral("MSK"), QStringLiteral("Zelbar Mask"), QStringLiteral("Zelbar Mask File"),
                          QStringLiteral("/opt/zel bar/ZelbarDrapel"),
                          OpenCommand{QStringLiteral("/opt/zel bar/ZelbarDrapel")});
@@ -148,9 +160,12 @@ TEST_F(FileAssociationTest, RegisteringTwiceLeavesTheSameFilesAsOnce)
     registerAll();
     EXPECT_EQ(snapshot(), once);
 
-    // One desktop entry per program, listing every type registered for it.
+    // One desktop entry per program, listing every type registered for it; the player
+    // takes all the files chosen in one start, the editor one mask a start.
     const QString player = QString::fromUtf8(readAll(path(QStringLiteral("data/applications/zelbar.desktop"))));
-    EXPECT_TRUE(player.contains(QStringLiteral("\nExec=\"/opt/zel bar/Zelbar\" %f\n"))) << player.toStdString();
+    EXPECT_TRUE(player.contains(QStringLiteral("\nExec=\"/opt/zel bar/Zelbar\" %F\n"))) << player.toStdString();
+    const QString editor = QString::fromUtf8(readAll(path(QStringLiteral("data/applications/zelbardrapel.desktop"))));
+    EXPECT_TRUE(editor.contains(QStringLiteral("\nExec=\"/opt/zel bar/ZelbarDrapel\" %f\n"))) << editor.toStdString();
     EXPECT_TRUE(player.contains(QStringLiteral("\nMimeType=audio/mpeg;audio/mp2;audio/x-mpegurl;audio/x-scpls;\n")))
         << player.toStdString();
     EXPECT_EQ(mimeappsDefault(QStringLiteral("audio/x-scpls")), QStringLiteral("zelbar.desktop;"));
@@ -204,38 +219,121 @@ TEST_F(FileAssociationTest, OtherLinesOfTheDefaultsListStay)
                              "[Added Associations]\naudio/mpeg=zelbar.desktop;other.desktop;\n"));
 }
 
-// Whatever the program's folder is called, the desktop entry starts that program with
-// the file as its one argument (read by the desktop entry rules), and the registry
-// keeps its own form of the command.
-TEST_F(FileAssociationTest, TheExecLineStartsTheProgramWhateverItsPathHolds)
+// Whatever the program's folder is called, the desktop entry starts exactly that
+// program with the files chosen (all together for the player), both read by the
+// desktop entry rules and run by a real launcher (gio, as the file managers built on
+// GLib run it); the registry keeps its own form of the command. A folder that an Exec
+// line cannot hold (a "%", a line break, bytes that are not UTF-8) is reached through
+// the launcher script, which must not let the name run anything either.
+TEST_F(FileAssociationTest, TheDesktopStartsTheProgramWhateverItsFolderIsCalled)
 {
-    const char *const folders[] = {
-        "/usr/bin",
-        "/home/a b",
-        "/x/sh\" -c \"touch $HOME/PWNED\" \"",
-        "/x/$HOME`id`/Zel\\bar",
-        "/x/100%/%f %1 %%",
-        "/x/a;rm -rf ~|&<>*?#()'",
-        "/x/tab\there/line\nbreak",
-        "/x/\"\"\\\"\\\\",
+    const QByteArray folders[] = {
+        "plain",
+        "a b",
+        "sh\" -c \"touch PWNED\" \"",
+        "$HOME`touch PWNED`\\z",
+        "pct%f%u%%",
+        "it's 'quoted' '\\''",
+        "line\nbreak\ttab",
+        "Caf\xe9",
+        "all\"`$\\%'\n\xff;rm -rf ~|&<>*?#()",
     };
-    const QString file = QStringLiteral("/music/a \"song\" $1 %f.mp3");
-    for (const char *folder : folders) {
-        const QString program = QString::fromUtf8(folder) + QStringLiteral("/Zelbar");
+    const QByteArray base = toLocalBytes(m_dir.path());
+    const QByteArray log = base + "/launched";
+    const QStringList files = {path(QStringLiteral("a \"song\" $1 %f.mp3")), path(QStringLiteral("b's.mp3"))};
+    for (const QString &file : files) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::mkdir((base + "/programs").constData(), 0755), 0);
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    int index = 0;
+    for (const QByteArray &folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        // The program: a script that writes down what it was started with.
+        const QByteArray dir = base + "/programs/" + QByteArray::number(++index) + folder;
+        ASSERT_EQ(::mkdir(dir.constData(), 0755), 0);
+        const QByteArray programBytes = dir + "/Zelbar";
+        const QByteArray script = "#!/bin/sh\nprintf '%s\\0' \"$0\" \"$@\" > '" + log + ".part' && mv '" + log +
+                                  ".part' '" + log + "'\n";
+        const int fd = ::open(programBytes.constData(), O_WRONLY | O_CREAT | O_EXCL, 0755);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, script.constData(), size_t(script.size())), script.size());
+        ::close(fd);
+        const QString program = fromLocalBytes(programBytes);
         RegisterFileType(QStringLiteral("MP3"), QStringLiteral("Zelbar Sound File"), QStringLiteral("MPEG Sound File"),
-                         program, OpenCommand{program});
+                         program, OpenCommand{program, true});
         EXPECT_EQ(defaultOf(QStringLiteral("Zelbar Sound File\\shell\\open\\command")),
                   QLatin1Char('"') + program + QStringLiteral("\" \"%1\""));
+
+        const QByteArray expected = programBytes + '\0' + toLocalBytes(files[0]) + '\0' + toLocalBytes(files[1]) + '\0';
+        const auto launched = [&] {
+            QElapsedTimer waited;
+            waited.start();
+            while (!QFileInfo::exists(fromLocalBytes(log)) && waited.elapsed() < 20000)
+                QThread::msleep(10);
+            const QByteArray started = readAll(fromLocalBytes(log));
+            QFile::remove(fromLocalBytes(log));
+            return started;
+        };
         const QString entry = path(QStringLiteral("data/applications/zelbar.desktop"));
         const QString exec = testsupport::desktopEntryKeys(entry).value(QStringLiteral("Exec"));
-        const std::optional<QStringList> words = testsupport::execArguments(exec, file);
-        ASSERT_TRUE(words.has_value()) << folder << " gives " << exec.toStdString();
-        EXPECT_EQ(words->join(QStringLiteral("] [")), QStringList({program, file}).join(QStringLiteral("] [")))
-            << folder << " gives " << exec.toStdString();
-        EXPECT_TRUE(snapshot().count(entry)); // one entry, named for the program's file
+        const std::optional<QStringList> words = testsupport::execArguments(exec, files);
+        ASSERT_TRUE(words.has_value()) << exec.toStdString();
+        ASSERT_GE(words->size(), 1);
+        QProcess run;
+        testsupport::endWithTest(run);
+        run.start(words->first(), words->mid(1));
+        ASSERT_TRUE(run.waitForFinished(20000)) << exec.toStdString();
+        EXPECT_EQ(launched(), expected) << exec.toStdString();
+
+        if (!gio.isEmpty()) {
+            QProcess launch;
+            testsupport::endWithTest(launch);
+            launch.setProcessChannelMode(QProcess::ForwardedChannels);
+            launch.start(gio, QStringList{QStringLiteral("launch"), entry} + files);
+            ASSERT_TRUE(launch.waitForFinished(20000));
+            EXPECT_EQ(launch.exitCode(), 0);
+            EXPECT_EQ(launched(), expected) << "through gio: " << exec.toStdString();
+        }
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("PWNED"))));
+        EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("PWNED"))));
     }
     EXPECT_EQ(association::DesktopFileName(QStringLiteral("/a \" b/ZelbarDrapel")),
               QStringLiteral("zelbardrapel.desktop"));
+
+    // Back in a folder that the Exec line holds, the program is named there again and
+    // the launcher goes.
+    RegisterFileType(QStringLiteral("MP3"), QStringLiteral("Zelbar Sound File"), QStringLiteral("MPEG Sound File"),
+                     QString(), OpenCommand{QStringLiteral("/opt/Zelbar"), true});
+    EXPECT_EQ(testsupport::desktopEntryKeys(path(QStringLiteral("data/applications/zelbar.desktop"))).value(QStringLiteral("Exec")),
+              QStringLiteral("\"/opt/Zelbar\" %F"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("data/Zelbar/launchers/zelbar"))));
+}
+
+// A program that needs the launcher, with a data folder that no Exec line can hold
+// either: the registration fails with a message that says why, and no desktop entry
+// names a program that cannot be started.
+TEST_F(FileAssociationTest, AnAssociationThatCannotBeMadeSaysWhy)
+{
+    ScopedEnv data{"XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data/100%")).toUtf8()};
+    const QString program = QStringLiteral("/opt/50%/ZelbarDrapel");
+    try {
+        RegisterFileType(QStringLiteral("MSK"), QStringLiteral("Zelbar Mask"), QStringLiteral("Zelbar Mask File"),
+                         QString(), OpenCommand{program});
+        ADD_FAILURE() << "no error";
+    } catch (const ClassLibError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("ZelbarDrapel"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(m_dir.filePath(QStringLiteral("data/100%/Zelbar/launchers"))))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("data/100%/applications/zelbardrapel.desktop"))));
+    // A program whose own path the Exec line holds needs no launcher there.
+    RegisterFileType(QStringLiteral("MSK"), QStringLiteral("Zelbar Mask"), QStringLiteral("Zelbar Mask File"),
+                     QString(), OpenCommand{QStringLiteral("/opt/ZelbarDrapel")});
+    EXPECT_EQ(testsupport::desktopEntryKeys(path(QStringLiteral("data/100%/applications/zelbardrapel.desktop")))
+                  .value(QStringLiteral("Exec")),
+              QStringLiteral("\"/opt/ZelbarDrapel\" %f"));
 }
 
 // The programs' icons are installed in the user's icon theme at every size drawn, and

@@ -32,14 +32,15 @@ inline QMap<QString, QString> desktopEntryKeys(const QString &path)
     return keys;
 }
 
-// The words an Exec value starts for one file, by the desktop entry rules: first the
+// The words an Exec value starts for the files, by the desktop entry rules: first the
 // escapes of a string value (\s \n \t \r \\), then the words: blanks separate them,
 // double quotes group, and inside quotes a backslash takes the next character (one
 // of the double quote, the backquote, "$" and the backslash) literally. An unquoted
-// word "%f" is the file, "%%" anywhere a "%". Nothing when the value breaks a rule:
-// an open quote, another escape, a reserved character unquoted, a field code inside
-// quotes, an unknown field code.
-inline std::optional<QStringList> execArguments(const QString &value, const QString &file)
+// word "%f" is the one file (a launcher starts the program once for each file), "%F"
+// all the files, one word each, "%%" anywhere a "%". Nothing when the value breaks a
+// rule: an open quote, another escape, a reserved character unquoted, a field code
+// inside quotes, an unknown field code, "%f" for more than one file.
+inline std::optional<QStringList> execArguments(const QString &value, const QStringList &files)
 {
     QString text;
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -96,10 +97,11 @@ inline std::optional<QStringList> execArguments(const QString &value, const QStr
             if (code == QLatin1Char('%')) {
                 word += code;
                 inWord = true;
-            } else if (code == QLatin1Char('f') && !inWord &&
+            } else if ((code == QLatin1Char('f') || code == QLatin1Char('F')) && !inWord &&
                        (i + 1 == text.size() || text[i + 1] == QLatin1Char(' '))) {
-                word = file;
-                inWord = true;
+                if (code == QLatin1Char('f') && files.size() > 1)
+                    return std::nullopt;
+                words += files;
             } else {
                 return std::nullopt;
             }
@@ -113,6 +115,11 @@ inline std::optional<QStringList> execArguments(const QString &value, const QStr
     if (inWord)
         words.append(word);
     return words;
+}
+
+inline std::optional<QStringList> execArguments(const QString &value, const QString &file)
+{
+    return execArguments(value, QStringList{file});
 }
 
 } // namespace testsupport

@@ -307,11 +307,11 @@ void TForm2::ModuleClick()
 
 void TForm2::RegistreClick()
 {
-    // The player opens its three audio and two playlist types; the playlists show the
-    // program's second icon. The program's path stays one argument of the open
-    // command, whatever characters it holds.
-    const QString program = QCoreApplication::applicationFilePath();
-    const OpenCommand command{program};
+    // The player opens its three audio and two playlist types, all the files chosen
+    // together in one start; the playlists show the program's second icon. The
+    // program's path stays one argument of the open command, whatever bytes it holds.
+    const QString program = programFilePath();
+    const OpenCommand command{program, true};
     for (const char *ext : {"MP1", "MP2", "MP3"})
         RegisterFileType(QString::fromLatin1(ext), QStringLiteral("Zelbar Sound File"),
                          QStringLiteral("MPEG Sound File"), program, command);
