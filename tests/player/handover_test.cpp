@@ -3,6 +3,7 @@
 #include "PlayerWindows.h"
 #include "platform/DialogHook.h"
 #include "platform/Registry.h"
+#include "support/Eventually.h"
 #include "support/Fixtures.h"
 #include "widgets/FnpListBox.h"
 #include "widgets/TransparentButton.h"
@@ -250,6 +251,30 @@ TEST_F(HandOverTest, UnknownEndingAndMissingPlaylistOnlyEmptyTheValue)
         EXPECT_EQ(CurrentIndex, 0);
         EXPECT_EQ(handOverValue(), QString());
     }
+}
+
+TEST_F(HandOverTest, ACloseDuringAHandOverWaitsForItAndKeepsEveryName)
+{
+    // Songs that take a while to read each, so that the close comes while the rows
+    // are still being made.
+    const QString tone = song(QStringLiteral("tone.mp3"));
+    const QString padded = fixtures::writeFile(m_dir.path(), QStringLiteral("padded.mp3"),
+                                               QByteArray(4096, '\0') + fixtures::readFile(tone));
+    QStringList names;
+    QByteArray lines;
+    for (int i = 0; i < 1000; ++i) {
+        names << file(QStringLiteral("s%1.mp3").arg(i));
+        ASSERT_TRUE(QFile::link(padded, names.last()));
+        lines += QStringLiteral("s%1.mp3\r\n").arg(i).toUtf8(); // saved beside the list
+    }
+    handOver(TForm1::HandOverText(names));
+    QTimer::singleShot(0, Form1, [] { Form1->close(); });
+    Form1->AppEvents1Activate();
+    // The take went on to its end; the close follows it.
+    EXPECT_TRUE(CloseRequested);
+    EXPECT_EQ(Form3->FnpListBox1->Count(), 1000);
+    ASSERT_EVENTUALLY(PlayerClosing, 10000);
+    EXPECT_EQ(fixtures::readFile(file(QStringLiteral("Zelbar.M3U"))), lines);
 }
 
 TEST_F(HandOverTest, AWindowCloseDuringTheStartUpLoadWaitsForItAndKeepsEveryRow)

@@ -230,6 +230,8 @@ public:
     // of its own ("Zelbar *.mp3"): when the joined name is no existing file or stream,
     // the words that each name an existing song file or a stream are the names, in
     // order. Otherwise, and when no word names one, the joined name is the one name.
+    // A relative name of an existing file is made absolute, also when it reads like a
+    // stream URL: it is the file.
     static QStringList CommandLineNames(const QStringList &words, const QString &folder);
     // The hand-over value for these names: a single name is the value itself, as a
     // peer or an older player writes and reads it; several are a queue in which each
