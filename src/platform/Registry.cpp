@@ -41,8 +41,6 @@ namespace zelbar {
 
 namespace {
 
-constexpr int LockWaitMs = 5000;
-
 QString rootName(RootKey root)
 {
     switch (root) {
@@ -164,7 +162,7 @@ std::optional<int> dwordOf(QStringView value)
 // Holds an flock() on the store's lock file for its life.
 class StoreLock {
 public:
-    StoreLock(const QString &store, bool exclusive)
+    StoreLock(const QString &store, bool exclusive, int waitMs = Registry::DefaultLockWaitMs)
     {
         const QByteArray path = toLocalBytes(store + QStringLiteral(".lock"));
         // Never waits in the open: a named pipe put where the lock file belongs would
@@ -179,7 +177,7 @@ public:
         while (::flock(m_fd, operation) != 0) {
             if (errno == EINTR)
                 continue;
-            if (errno != EWOULDBLOCK || waited.elapsed() > LockWaitMs) {
+            if (errno != EWOULDBLOCK || waited.elapsed() > waitMs) {
                 ::close(m_fd);
                 m_fd = -1;
                 return;
@@ -238,11 +236,12 @@ Store readStore(const QString &path)
 
 // Changes the store under the exclusive lock. `edit` returns whether it changed
 // anything; false is returned when the change could not be stored.
-template <typename Edit> bool changeStore(const QString &path, Edit edit)
+template <typename Edit>
+bool changeStore(const QString &path, Edit edit, int lockWaitMs = Registry::DefaultLockWaitMs)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    StoreLock lock(path, true);
+    StoreLock lock(path, true, lockWaitMs);
     if (!lock.locked())
         return false;
     Store store = load(path);
@@ -371,7 +370,14 @@ QString Registry::ReadString(const QString &name, const QString &def) const
     const std::optional<QString> raw = rawValue(m_store, valueSection(), name);
     if (!raw || !raw->startsWith(StringPrefix))
         return def;
-    return unescaped(QStringView(*raw).mid(StringPrefix.size()));
+    return textOf(*raw);
+}
+
+QString Registry::textOf(const QString &raw)
+{
+    if (!raw.startsWith(StringPrefix))
+        return QString();
+    return unescaped(QStringView(raw).mid(StringPrefix.size()));
 }
 
 int Registry::ReadInteger(const QString &name, int def) const
@@ -401,6 +407,29 @@ void Registry::writeValue(const QString &name, const QString &data)
 void Registry::WriteString(const QString &name, const QString &value)
 {
     writeValue(name, StringPrefix + escaped(value, false));
+}
+
+QString Registry::ChangeString(const QString &name,
+                               const std::function<QString(const QString &)> &change, int lockWaitMs)
+{
+    const QString section = valueSection();
+    QString before;
+    const bool stored = changeStore(
+        m_store,
+        [&](ini::Lines &lines, ini::Index &index) {
+            const qsizetype line = ini::findKey(lines, index, section, encodedName(name));
+            if (line >= 0)
+                before = textOf(ini::valueOf(lines, index, line).toString());
+            const QString after = change(before);
+            if (after == before)
+                return false;
+            ini::setValue(lines, index, section, encodedName(name), StringPrefix + escaped(after, false));
+            return true;
+        },
+        lockWaitMs);
+    if (!stored)
+        throw ClassLibError::registrySetFailed(name);
+    return before;
 }
 
 void Registry::WriteInteger(const QString &name, int value)

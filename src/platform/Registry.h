@@ -23,8 +23,15 @@
 // Values are kept typed: text ("sz") and 32-bit integer ("dword"); a boolean is a
 // dword 0 or 1. A write that fails throws ClassLibError "Failed to set data for
 // '<name>'"; OpenKey, DeleteKey and DeleteValue return false instead.
+//
+// ChangeString reads a text value and writes what the caller makes of it in one step
+// under the exclusive lock: a value that several processes add to at once (a queue)
+// keeps every addition, and a reader that takes the value and empties it in that
+// step never loses one that came in between.
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace zelbar {
 
@@ -32,6 +39,9 @@ enum class RootKey { LocalMachine, CurrentUser, ClassesRoot };
 
 class Registry {
 public:
+    // How long a read or a write waits for another process's lock on the store.
+    static constexpr int DefaultLockWaitMs = 5000;
+
     Registry();                                 // the default store
     explicit Registry(const QString &storePath);
 
@@ -59,6 +69,13 @@ public:
     void WriteString(const QString &name, const QString &value);
     void WriteInteger(const QString &name, int value);
     void WriteBool(const QString &name, bool value);
+    // The text value as it was (missing or of another type: empty), replaced by what
+    // `change` returns for it, in one step under the store's exclusive lock. Nothing is
+    // written when the result equals what was read. Throws ClassLibError as a write
+    // does, when the lock is not had within `lockWaitMs` or the store cannot be
+    // written; the value is then unchanged.
+    QString ChangeString(const QString &name, const std::function<QString(const QString &)> &change,
+                         int lockWaitMs = DefaultLockWaitMs);
     bool DeleteValue(const QString &name);
     QStringList GetValueNames() const;
 
@@ -68,6 +85,8 @@ private:
     QString valueSection() const;
     // Stores one value line; throws ClassLibError when the store cannot be written.
     void writeValue(const QString &name, const QString &data);
+    // The text of a value line as ReadString gives it.
+    static QString textOf(const QString &raw);
 
     QString m_store;
     QString m_current; // section of the open key, empty when none is open

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -196,6 +197,93 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceBothKeepTheirValues)
         EXPECT_EQ(reader.ReadInteger(QStringLiteral("child") + QString::number(i), -1), i);
         EXPECT_EQ(reader.ReadInteger(QStringLiteral("parent") + QString::number(i), -1), i);
     }
+}
+
+// ChangeString reads and writes in one step under the lock: processes that each add
+// to one value at once keep every addition, and a reader that empties the value in
+// that step gets each addition exactly once.
+TEST_F(RegistryTest, ChangesOfOneValueByManyProcessesAtOnceKeepEveryAddition)
+{
+    constexpr int Writers = 6;
+    constexpr int Additions = 15;
+    const QString key = QStringLiteral("\\SOFTWARE\\Zelbar\\");
+    const QString name = QStringLiteral("Zelbar Param");
+    {
+        Registry reg(store);
+        ASSERT_TRUE(reg.OpenKey(key, true));
+    }
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    std::vector<pid_t> children;
+    for (int w = 0; w < Writers; ++w) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[1]);
+            char go = 0;
+            if (read(ready[0], &go, 1) != 0) // the parent closes its end: all start together
+                _exit(3);
+            bool ok = true;
+            try {
+                Registry reg(store);
+                ok = reg.OpenKey(key, false);
+                for (int i = 0; i < Additions && ok; ++i)
+                    reg.ChangeString(name, [&](const QString &value) {
+                        return value + QStringLiteral("w%1.%2;").arg(w).arg(i);
+                    });
+            } catch (...) {
+                ok = false;
+            }
+            _exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    close(ready[0]);
+    close(ready[1]);
+    // Meanwhile this process takes what is there and empties it, again and again.
+    QString taken;
+    Registry reader(store);
+    ASSERT_TRUE(reader.OpenKey(key, false));
+    const auto takeAll = [&] { taken += reader.ChangeString(name, [](const QString &) { return QString(); }); };
+    for (const pid_t child : children) {
+        int status = 0;
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            takeAll();
+            // Leaves the lock free for a moment: a lock polled by the writers is
+            // otherwise taken back by this loop at once, again and again.
+            usleep(500);
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    takeAll();
+
+    QStringList additions = taken.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    EXPECT_EQ(additions.size(), Writers * Additions);
+    additions.removeDuplicates();
+    EXPECT_EQ(additions.size(), Writers * Additions);
+    EXPECT_EQ(reader.ReadString(name, QStringLiteral("<none>")), QString());
+}
+
+TEST_F(RegistryTest, AChangeThatLeavesTheValueAsItWasWritesNothing)
+{
+    Registry reg(store);
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar"), true));
+    reg.WriteInteger(QStringLiteral("Number"), 7);
+    const QByteArray before = fixtures::readFile(store);
+    // A missing value and one of another type read as empty; an empty result then
+    // leaves them as they are.
+    for (const char *name : {"Missing", "Number"})
+        EXPECT_EQ(reg.ChangeString(QLatin1String(name), [](const QString &value) { return value; }), QString());
+    EXPECT_EQ(reg.ChangeString(QStringLiteral("Missing"), [](const QString &) { return QString(); }), QString());
+    EXPECT_EQ(fixtures::readFile(store), before);
+    EXPECT_FALSE(reg.ValueExists(QStringLiteral("Missing")));
+    EXPECT_EQ(reg.ReadInteger(QStringLiteral("Number"), -1), 7);
+    // A text value is handed to the change and replaced by its result.
+    reg.WriteString(QStringLiteral("Text"), QStringLiteral("a\tb"));
+    EXPECT_EQ(reg.ChangeString(QStringLiteral("Text"), [](const QString &value) { return value + QStringLiteral("\nc"); }),
+              QStringLiteral("a\tb"));
+    EXPECT_EQ(Registry(store).OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar"), false), true);
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Text")), QStringLiteral("a\tb\nc"));
 }
 
 TEST_F(RegistryTest, ADamagedStoreReadsEmptyAndStillTakesWrites)

@@ -1,13 +1,16 @@
 // The running player's side of the hand-over and the command-line decision, driven
 // in process through the real windows.
 #include "PlayerWindows.h"
+#include "platform/DialogHook.h"
 #include "platform/Registry.h"
+#include "support/Eventually.h"
 #include "support/Fixtures.h"
 #include "widgets/FnpListBox.h"
 #include "widgets/TransparentButton.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -94,6 +97,83 @@ TEST_F(HandOverTest, CommandLineDecisionLooksAtTheLastThreeLettersOnly)
             << c.text;
 }
 
+// A single name is the value itself; several go over as a queue that keeps each one
+// whole, whatever it holds, also when more are queued after a plain value.
+TEST_F(HandOverTest, HandOverValueKeepsEveryNameWhole)
+{
+    const QStringList names = {
+        QStringLiteral("/m/tab\there.mp3"),   QStringLiteral("/m/two\nlines.mp3"),
+        QStringLiteral("/m/a b.mp3"),          QStringLiteral(" /m/blank ends.mp3 "),
+        QStringLiteral("/m/100% ; [x] =.mp3"), QStringLiteral("http://host/x.mp3"),
+    };
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(TForm1::HandOverText({name}), name);
+        EXPECT_EQ(TForm1::HandOverNames(TForm1::HandOverText({name})), QStringList{name});
+    }
+    EXPECT_EQ(TForm1::HandOverNames(TForm1::HandOverText(names)), names);
+    // Queued after a value that holds one name, or several.
+    const QString one = TForm1::HandOverText({names[0]});
+    EXPECT_EQ(TForm1::HandOverNames(TForm1::HandOverAppended(one, names.mid(1))), names);
+    const QString two = TForm1::HandOverText(names.mid(0, 2));
+    EXPECT_EQ(TForm1::HandOverNames(TForm1::HandOverAppended(two, names.mid(2))), names);
+    // Empty names name nothing; an empty value holds no name.
+    EXPECT_EQ(TForm1::HandOverText({QString()}), QString());
+    EXPECT_EQ(TForm1::HandOverAppended(one, {QString()}), one);
+    EXPECT_EQ(TForm1::HandOverNames(QString()), QStringList());
+}
+
+// A relative name that names an existing file is that file, made absolute, even when
+// it reads like a stream URL; one that names no file and reads like one is a stream.
+TEST_F(HandOverTest, ARelativeNameOfAnExistingFileIsNeverAStream)
+{
+    ASSERT_TRUE(QDir().mkpath(file(QStringLiteral("http:/host"))));
+    song(QStringLiteral("http:/host/x.mp3"));
+    song(QStringLiteral("b.mp3"));
+    struct Case {
+        QStringList words;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("http://host/x.mp3")}, {file(QStringLiteral("http://host/x.mp3"))}},
+        {{QStringLiteral("http:/host/x.mp3")}, {file(QStringLiteral("http:/host/x.mp3"))}},
+        {{QStringLiteral("http://elsewhere/x.mp3")}, {QStringLiteral("http://elsewhere/x.mp3")}},
+        {{QStringLiteral("http:/host/x.mp3"), QStringLiteral("b.mp3")},
+         {file(QStringLiteral("http:/host/x.mp3")), file(QStringLiteral("b.mp3"))}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TForm1::CommandLineNames(c.words, m_dir.path()), c.names) << c.words.join(u'|').toStdString();
+}
+
+// A queue of names from several second starts is taken in order: songs are appended
+// (the first of them plays), a playlist is loaded where it stands, a name that holds a
+// line break is refused with one message, and other endings are passed over.
+TEST_F(HandOverTest, AQueueOfNamesIsTakenInOrder)
+{
+    const QString a = song(QStringLiteral("a.mp3"));
+    const QString b = song(QStringLiteral("b.mp3"));
+    const QString c = song(QStringLiteral("c.mp3"));
+    const QString broken = song(QStringLiteral("new\nline.mp3"));
+    fixtures::writeFile(m_dir.path(), QStringLiteral("list.m3u"), "b.mp3\r\n");
+    fillPlaylist({QStringLiteral("old\t/x/old.mp3")});
+    QStringList said;
+    dialogs::setAnswerer([&](const dialogs::Request &request) -> std::optional<QVariant> {
+        said << request.kind + QLatin1Char(':') + request.text;
+        return request.cancel;
+    });
+    handOver(TForm1::HandOverText({a, broken, file(QStringLiteral("x.wav")), file(QStringLiteral("list.m3u")), c}));
+    Form1->TakeHandOverParam();
+    dialogs::setAnswerer({});
+    // The list replaced what came before it; the song after it joined it.
+    EXPECT_EQ(Form3->FnpListBox1->Items(), QStringList({QStringLiteral("b\t") + b, QStringLiteral("c\t") + c}));
+    EXPECT_EQ(CurrentIndex, 1);
+    EXPECT_EQ(Form1->LFileName->text(), c);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("ErrorBox:Cannot take")) && said[0].contains(QStringLiteral("line.mp3")))
+        << said[0].toStdString();
+    EXPECT_EQ(handOverValue(), QString());
+}
+
 TEST_F(HandOverTest, EmptyValueChangesNothing)
 {
     fillPlaylist({QStringLiteral("one\t/x/one.mp3")});
@@ -171,6 +251,30 @@ TEST_F(HandOverTest, UnknownEndingAndMissingPlaylistOnlyEmptyTheValue)
         EXPECT_EQ(CurrentIndex, 0);
         EXPECT_EQ(handOverValue(), QString());
     }
+}
+
+TEST_F(HandOverTest, ACloseDuringAHandOverWaitsForItAndKeepsEveryName)
+{
+    // Songs that take a while to read each, so that the close comes while the rows
+    // are still being made.
+    const QString tone = song(QStringLiteral("tone.mp3"));
+    const QString padded = fixtures::writeFile(m_dir.path(), QStringLiteral("padded.mp3"),
+                                               QByteArray(4096, '\0') + fixtures::readFile(tone));
+    QStringList names;
+    QByteArray lines;
+    for (int i = 0; i < 1000; ++i) {
+        names << file(QStringLiteral("s%1.mp3").arg(i));
+        ASSERT_TRUE(QFile::link(padded, names.last()));
+        lines += QStringLiteral("s%1.mp3\r\n").arg(i).toUtf8(); // saved beside the list
+    }
+    handOver(TForm1::HandOverText(names));
+    QTimer::singleShot(0, Form1, [] { Form1->close(); });
+    Form1->AppEvents1Activate();
+    // The take went on to its end; the close follows it.
+    EXPECT_TRUE(CloseRequested);
+    EXPECT_EQ(Form3->FnpListBox1->Count(), 1000);
+    ASSERT_EVENTUALLY(PlayerClosing, 10000);
+    EXPECT_EQ(fixtures::readFile(file(QStringLiteral("Zelbar.M3U"))), lines);
 }
 
 TEST_F(HandOverTest, AWindowCloseDuringTheStartUpLoadWaitsForItAndKeepsEveryRow)

@@ -6,6 +6,8 @@
 #include "platform/InstanceLock.h"
 #include "platform/Registry.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace playertest;
@@ -57,6 +59,29 @@ TEST_F(InstanceTest, SecondPlayerWritesItsParametersAndEndsWithoutAWindow)
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\Multi Instance"), false));
     EXPECT_TRUE(reg.ValueExists(QStringLiteral("Allow")));
     EXPECT_FALSE(reg.ReadBool(QStringLiteral("Allow"), true));
+}
+
+TEST_F(InstanceTest, ASecondPlayerThatCannotLeaveItsNamesSaysSoAndFails)
+{
+    zelbar::InstanceLock lock(QStringLiteral("Zelbar"));
+    ASSERT_TRUE(lock.acquire());
+    // A registry store that cannot be used: a folder where the file belongs.
+    ASSERT_TRUE(QDir().mkpath(home() + QStringLiteral("/registry.ini")));
+
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZELBAR_HOME"), home());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(env);
+    second.setWorkingDirectory(home());
+    testsupport::endWithTest(second);
+    second.start(ZelbarProgram, {QStringLiteral("a.mp3")});
+    ASSERT_TRUE(second.waitForFinished(60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(second.readAllStandardError());
+    EXPECT_TRUE(said.contains(QStringLiteral("could not be handed")) && said.contains(QStringLiteral("registry.ini")))
+        << said.toStdString();
 }
 
 TEST_F(InstanceTest, RunningPlayerTakesTheHandedOverSongAndEmptiesTheValue)

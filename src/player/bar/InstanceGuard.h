@@ -2,8 +2,8 @@
 // InstanceGuard: keeps one running player. The first player takes the instance lock
 // "Zelbar" (the stand-in for the named mutex) and listens on the instance channel of
 // the same name (the stand-in for the registered window message); a second player
-// finds the lock held, leaves its command line in the registry and signals the first
-// one, which comes to the front and takes the handed-over command line.
+// finds the lock held, queues its names in the registry and signals the first
+// one, which comes to the front and takes every name queued.
 //
 // Everything here runs on the GUI thread of its process.
 #include <QString>

@@ -397,9 +397,17 @@ QString TForm1::CommandLineKind(const QString &fileText)
 
 QStringList TForm1::CommandLineNames(const QStringList &words, const QString &folder)
 {
+    // A relative name that names an existing file in the folder is that file, made
+    // absolute, whatever it looks like: a folder named "http:" holds local files, and
+    // an absolute path never reads as a stream URL further on.
     const auto located = [&folder](const QString &name) {
-        if (!CommandLineKind(name).isEmpty() && !IsStreamUrl(name) && QFileInfo(name).isRelative())
-            return QDir(folder).absoluteFilePath(name);
+        if (name.isEmpty() || name.startsWith(QLatin1Char('/')))
+            return name;
+        const QString inFolder = QDir(folder).absoluteFilePath(name);
+        if (isFile(inFolder))
+            return inFolder;
+        if (!CommandLineKind(name).isEmpty() && !IsStreamUrl(name))
+            return inFolder;
         return name;
     };
     const QString joined = located(words.join(QLatin1Char(' ')));
@@ -416,24 +424,48 @@ QStringList TForm1::CommandLineNames(const QStringList &words, const QString &fo
     return songs.isEmpty() ? QStringList{joined} : songs;
 }
 
-// Several names go over as one value, TAB between them: no name given on a command
-// line holds a TAB in practice, and a row of the playlist could not hold one.
+namespace {
+
+// No file name and no command-line word can hold a NUL character, so a value that
+// holds one is a queue of names, each ended by one.
+constexpr QChar NameEnd = QChar(u'\0');
+
+} // namespace
+
 QString TForm1::HandOverText(const QStringList &names)
 {
-    return names.join(QLatin1Char('\t'));
+    QStringList kept = names;
+    kept.removeAll(QString());
+    if (kept.size() == 1)
+        return kept.first();
+    QString text;
+    for (const QString &name : std::as_const(kept))
+        text += name + NameEnd;
+    return text;
+}
+
+QString TForm1::HandOverAppended(const QString &value, const QStringList &names)
+{
+    return HandOverText(HandOverNames(value) + names);
 }
 
 QStringList TForm1::HandOverNames(const QString &text)
 {
-    return text.split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+    if (text.isEmpty())
+        return {};
+    if (!text.contains(NameEnd))
+        return {text};
+    return text.split(NameEnd, Qt::SkipEmptyParts);
 }
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (m_startingUp) {
-        // Start-up hurries to its end, then the entry closes the player.
+    if (m_startingUp || m_takingHandOver) {
+        // Start-up or the hand-over under way hurries to its end, then the entry or
+        // the hand-over closes the player: the names it took are all saved.
         event->ignore();
         CloseRequested = true;
+        m_closeAfterHandOver = m_takingHandOver;
         closeModalBoxes();
         return;
     }

@@ -230,9 +230,18 @@ public:
     // of its own ("Zelbar *.mp3"): when the joined name is no existing file or stream,
     // the words that each name an existing song file or a stream are the names, in
     // order. Otherwise, and when no word names one, the joined name is the one name.
+    // A relative name of an existing file is made absolute, also when it reads like a
+    // stream URL: it is the file.
     static QStringList CommandLineNames(const QStringList &words, const QString &folder);
-    // CommandLineNames as the one value handed over to a running player, and back.
+    // The hand-over value for these names: a single name is the value itself, as a
+    // peer or an older player writes and reads it; several are a queue in which each
+    // name is ended by a NUL character, which no name can hold, so every name goes
+    // over unchanged whatever it holds (blanks, TABs, line breaks). Empty names name
+    // nothing and are left out.
     static QString HandOverText(const QStringList &names);
+    // The value with these names queued after the ones it holds already.
+    static QString HandOverAppended(const QString &value, const QStringList &names);
+    // The names a value holds, in order: a value without a NUL is one name.
     static QStringList HandOverNames(const QString &text);
 
     // The command-line parameters that LoadSettings takes (those after the program).
@@ -271,6 +280,11 @@ private:
     void takeSong(const QString &name, bool append);
     // takeSong for the first name, then the others added to the playlist as rows.
     void takeSongs(const QStringList &names, bool append);
+    // Takes the names of the command line or of a hand-over, in order, by the
+    // command-line decision: a run of songs goes in by takeSongs, a playlist is
+    // loaded, any other ending is passed over. A name that holds a line break is not
+    // taken, since no playlist file can hold it; one error box names every such name.
+    void takeNames(const QStringList &names, bool append);
 
     // Shows, once at start, a data file that is there but cannot be read, and keeps
     // the exit from replacing it; false for such a file.
@@ -285,6 +299,8 @@ private:
     // (its load lets events run) waits for it.
     bool m_takingHandOver = false;
     bool m_handOverPending = false;
+    // A close came while a hand-over was taken; it follows once the take is over.
+    bool m_closeAfterHandOver = false;
     // ShutdownNow waits for the system's answer.
     bool m_askingShutdown = false;
     // Data files that were there at start but could not be read; the exit leaves them.

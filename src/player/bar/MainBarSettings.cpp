@@ -282,20 +282,52 @@ void TForm1::LoadSettings()
         }
         // A relative name on the command line means the folder the player was started
         // in, which the add-files folder (Path4) may have replaced by now.
-        const QStringList names = CommandLineNames(Params, StartFolder);
-        if (names.size() > 1) {
-            takeSongs(names, false);
-            return;
-        }
-        const QString name = names.first();
-        const QString kind = CommandLineKind(name);
-        if (kind == QLatin1String("MP3"))
-            takeSong(name, false);
-        else if (kind == QLatin1String("M3U"))
-            Form3->LoadM3U(name);
-        else if (kind == QLatin1String("PLS"))
-            Form3->LoadPLS(name);
+        takeNames(CommandLineNames(Params, StartFolder), false);
     });
+}
+
+void TForm1::takeNames(const QStringList &names, bool append)
+{
+    QStringList refused;
+    QStringList songs;
+    const auto takeRun = [&] {
+        if (songs.size() == 1)
+            takeSong(songs.first(), append);
+        else if (!songs.isEmpty())
+            takeSongs(songs, append);
+        songs.clear();
+    };
+    for (const QString &name : names) {
+        if (PlayerClosing)
+            return;
+        if (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r'))) {
+            refused << name;
+            continue;
+        }
+        const QString kind = CommandLineKind(name);
+        if (kind == QLatin1String("MP3")) {
+            songs << name;
+            continue;
+        }
+        if (kind.isEmpty())
+            continue;
+        takeRun();
+        if (kind == QLatin1String("M3U"))
+            Form3->LoadM3U(name);
+        else
+            Form3->LoadPLS(name);
+        // Songs after a playlist join it.
+        append = true;
+    }
+    takeRun();
+    if (refused.isEmpty() || PlayerClosing)
+        return;
+    QStringList lines;
+    for (QString name : std::as_const(refused)) {
+        name.replace(QLatin1Char('\n'), QLatin1String("\\n")).replace(QLatin1Char('\r'), QLatin1String("\\r"));
+        lines << QStringLiteral("Cannot take \"%1\": a playlist cannot hold a file name with a line break.").arg(name);
+    }
+    ZelbarApplication::showError(lines.join(QLatin1Char('\n')));
 }
 
 void TForm1::takeSong(const QString &name, bool append)
@@ -321,8 +353,14 @@ void TForm1::takeSongs(const QStringList &names, bool append)
 {
     takeSong(names.first(), append);
     TFnpListBox *list = Form3->FnpListBox1;
-    for (qsizetype i = 1; i < names.size() && !PlayerClosing; ++i)
-        list->Add(PlaylistRow(MpegInfo ? SongDisplayName(*MpegInfo, names[i]) : names[i], names[i]));
+    for (qsizetype i = 1; i < names.size() && !PlayerClosing; ++i) {
+        // When the player is to end, the rest get their file names without a read of
+        // their tags, so that the list is whole when it is saved.
+        const QString &name = names[i];
+        const QString shown = MpegInfo && !CloseRequested ? SongDisplayName(*MpegInfo, name)
+                                                          : SongBaseName(name);
+        list->Add(PlaylistRow(shown, name));
+    }
     Form3->ShowRowCount();
 }
 
@@ -331,39 +369,28 @@ void TForm1::TakeHandOverParam()
     Registry reg;
     reg.Root = RootKey::LocalMachine;
     QString value;
-    if (reg.OpenKey(ZelbarKey, true))
-        value = reg.ReadString(ParamValue, QString());
+    // The value is taken and emptied in one step under the store's lock, before it is
+    // acted on: second players add their names to it at any moment, and one that adds
+    // while the names are taken (a load lets events run) must find them gone and its
+    // own kept for the next turn, which its message starts. A name that cannot be
+    // loaded is therefore not tried again at every later activation either.
+    std::exception_ptr emptyingFailed;
+    if (reg.OpenKey(ZelbarKey, true)) {
+        try {
+            value = reg.ChangeString(ParamValue, [](const QString &) { return QString(); });
+        } catch (const ClassLibError &) {
+            // The value stays: its names are taken as they are and the error is shown.
+            value = reg.ReadString(ParamValue, QString());
+            emptyingFailed = std::current_exception();
+        }
+    }
     reg.CloseKey();
     if (value.isEmpty())
         return;
 
-    // The value is emptied before it is acted on: a load lets events run, and a
-    // second player may leave the next name meanwhile, which must stay for the next
-    // turn. It is emptied also when taking it fails, so that a name that cannot be
-    // loaded is not tried again at every later activation.
-    std::exception_ptr clearFailed;
-    try {
-        Registry store;
-        store.Root = RootKey::LocalMachine;
-        if (store.OpenKey(ZelbarKey, true))
-            store.WriteString(ParamValue, QString());
-        store.CloseKey();
-    } catch (const ClassLibError &) {
-        clearFailed = std::current_exception();
-    }
-
-    const QStringList names = HandOverNames(value);
-    const QString kind = CommandLineKind(value);
-    if (names.size() > 1)
-        takeSongs(names, true);
-    else if (kind == QLatin1String("MP3"))
-        takeSong(value, true);
-    else if (kind == QLatin1String("M3U"))
-        Form3->LoadM3U(value);
-    else if (kind == QLatin1String("PLS"))
-        Form3->LoadPLS(value);
-    if (clearFailed)
-        std::rethrow_exception(clearFailed);
+    takeNames(HandOverNames(value), true);
+    if (emptyingFailed)
+        std::rethrow_exception(emptyingFailed);
     if (PlayerClosing)
         return;
     SetDockTopmost(Form8->OnTop->Caption() == QLatin1String("T"));
@@ -381,6 +408,10 @@ void TForm1::AppEvents1Activate()
         guarded([&] { TakeHandOverParam(); });
     } while (m_handOverPending && !CloseRequested);
     m_takingHandOver = false;
+    if (m_closeAfterHandOver) {
+        m_closeAfterHandOver = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
 }
 
 void TForm1::SaveSettings()

@@ -32,6 +32,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -93,22 +94,43 @@ bool multipleInstancesAllowed()
     return allow;
 }
 
-// A second player: leave the parameters for the running one and signal it.
-void handOver(const QStringList &params)
+// A second player: queue its names for the running one and signal it. Other second
+// players may queue theirs at the same moment: each adds to the value under the
+// store's lock and none overwrites another. False, said on the error output, when the
+// names could not be left.
+bool handOver(const QStringList &params)
 {
     // The running player was started in another folder: a relative name means this
     // player's folder, so it goes over made absolute.
-    const QString ParamText = TForm1::HandOverText(TForm1::CommandLineNames(params, StartFolder));
+    const QStringList names = TForm1::CommandLineNames(params, StartFolder);
+    // Many players started at once take the lock in turn; each has nothing else to do
+    // meanwhile.
+    constexpr int LockWaitMs = 60000;
     Registry reg;
     reg.Root = RootKey::LocalMachine;
+    bool left = false;
+    QString failure;
     try {
-        if (reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\"), true))
-            reg.WriteString(QStringLiteral("Zelbar Param"), ParamText);
-    } catch (const ClassLibError &) {
-        // Nothing can be handed over; the running player still comes to the front.
+        if (reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\"), true)) {
+            reg.ChangeString(QStringLiteral("Zelbar Param"),
+                             [&names](const QString &value) { return TForm1::HandOverAppended(value, names); },
+                             LockWaitMs);
+            left = true;
+        } else {
+            failure = reg.StoreError();
+            if (failure.isEmpty())
+                failure = ClassLibError::registrySetFailed(QStringLiteral("Zelbar Param")).message();
+        }
+    } catch (const ClassLibError &error) {
+        failure = error.message();
     }
     reg.CloseKey();
+    if (!left)
+        std::fprintf(stderr, "Zelbar: the names could not be handed to the running player: %s\n",
+                     qPrintable(failure));
+    // The running player comes to the front either way.
     SignalFirstInstance();
+    return left;
 }
 
 template <typename Form> Form *create(Form *&global)
@@ -171,10 +193,8 @@ int runPlayer(int argc, char **argv)
     // The toolkit took its own options out of argc and argv when the application was made.
     const QStringList params = fromLocalArguments(argc, argv);
 
-    if (!multipleInstancesAllowed() && !IsFirstInstance()) {
-        handOver(params);
-        return 0;
-    }
+    if (!multipleInstancesAllowed() && !IsFirstInstance())
+        return handOver(params) ? 0 : 1;
 
     // Temporary files that saves of an earlier run left when they were cut short.
     removeStaleTempFiles(ProgramFolder());

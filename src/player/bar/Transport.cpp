@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -174,7 +175,11 @@ void startSong(const QString &path)
     Form2->RandomBestColors();
     Form1->LFileName->setText(path);
     FollowPosition = true;
-    Form1->engine()->InputOpen(path);
+    // The engine opens any "scheme://" text as a stream; an existing local file goes
+    // to it as an absolute path, so that a file in a folder named "http:" is played as
+    // the file it is.
+    const bool relativeFile = !path.startsWith(QLatin1Char('/')) && isFile(path);
+    Form1->engine()->InputOpen(relativeFile ? QDir::current().absoluteFilePath(path) : path);
     if (MpegInfo)
         MpegInfo->SetFileName(toLocalBytes(path).toStdString());
     if (Form2->AutoPlay->isChecked())

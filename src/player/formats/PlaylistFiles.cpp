@@ -122,6 +122,11 @@ QString baseName(const QString &path)
 
 } // namespace
 
+QString SongBaseName(const QString &path)
+{
+    return baseName(path);
+}
+
 QString PlaylistRow(const QString &displayName, const QString &location)
 {
     QString name = displayName;

@@ -65,6 +65,8 @@ bool IsStreamUrl(const QString &text);
 // characters, whatever they are, then the part after the last "/". A read failure of
 // the device comes through as the StreamReadError of TMPEGAudio.
 QString SongDisplayName(TMPEGAudio &info, const QString &path);
+// The base name of SongDisplayName alone, for a row made without a read of the file.
+QString SongBaseName(const QString &path);
 
 enum class PlaylistKind { M3U, PLS };
 

@@ -1,0 +1,236 @@
+// The real Zelbar takes every name it is given, whole: at the first start and through
+// the hand-over to a running player, names holding a TAB arrive unchanged, a local
+// file whose path looks like a stream URL is played as the file (no connection is
+// made), a name a playlist cannot hold is refused with a message, and many second
+// starts at the same moment each leave all their names with the running player.
+#include "PlayerRun.h"
+#include "support/Fixtures.h"
+
+#include "platform/Registry.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <ostream>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace playertest;
+
+// Failures show names and lists of names as text.
+void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+void PrintTo(const QStringList &list, std::ostream *out)
+{
+    *out << '{';
+    for (const QString &text : list) {
+        PrintTo(text, out);
+        *out << ' ';
+    }
+    *out << '}';
+}
+
+namespace {
+
+// A TCP listener on a free loopback port that no one is meant to reach.
+class Listener {
+public:
+    Listener()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), size) != 0 ||
+            ::listen(m_fd, 16) != 0 ||
+            ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+    }
+    ~Listener()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Listener(const Listener &) = delete;
+    Listener &operator=(const Listener &) = delete;
+
+    int port() const { return m_port; }
+    // The connections made to it so far (each accepted and closed).
+    int connections()
+    {
+        while (true) {
+            const int client = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                return m_connections;
+            ::close(client);
+            ++m_connections;
+        }
+    }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+    int m_connections = 0;
+};
+
+class HandOverNames : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(songs.isValid());
+        // The registry store of this process is the players' own.
+        qputenv("ZELBAR_HOME", home.path().toUtf8());
+        fixtures::ToneSpec tone;
+        tone.seconds = 1.0;
+        m_tone = fixtures::makeMp3(home.path(), QStringLiteral("tone.mp3"), tone);
+    }
+    void TearDown() override { qunsetenv("ZELBAR_HOME"); }
+
+    // A copy of the tone at this name below the songs folder (folders made as needed).
+    QString song(const QString &relative) const
+    {
+        const QString path = songs.path() + QLatin1Char('/') + relative;
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        EXPECT_TRUE(QFile::copy(m_tone, path)) << path.toStdString();
+        return path;
+    }
+
+    void settings(bool autoPlay) const
+    {
+        writeText(home.filePath(QStringLiteral("Zelbar.cfg")),
+                  QStringLiteral("[Setting]\r\nLoop=0\r\nAutoPlay=%1\r\n").arg(autoPlay ? 1 : 0));
+    }
+
+    static QString handOverValue()
+    {
+        zelbar::Registry reg;
+        if (!reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\"), false))
+            return QString();
+        return reg.ReadString(QStringLiteral("Zelbar Param"), QString());
+    }
+
+    // The locations of the playlist that the player saved at its exit.
+    QStringList savedPlaylist() const
+    {
+        QStringList lines = readText(home.filePath(QStringLiteral("Zelbar.M3U"))).split(QStringLiteral("\r\n"));
+        lines.removeAll(QString());
+        return lines;
+    }
+
+    // Runs a player that takes `names` at its start, or one started without names that
+    // a second start hands them to; relative names are in the songs folder. The
+    // running player is returned still running.
+    std::unique_ptr<Player> take(const QStringList &names, bool handedOver, const QString &tag)
+    {
+        auto running = std::make_unique<Player>(home.path(), QStringLiteral("running-") + tag);
+        running->start(handedOver ? QStringList{} : names, songs.path());
+        EXPECT_TRUE(running->waitListening());
+        if (handedOver) {
+            Player second(home.path(), QStringLiteral("second-") + tag);
+            second.start(names, songs.path());
+            EXPECT_EQ(second.finish(), 0);
+        }
+        return running;
+    }
+
+    QTemporaryDir home;
+    QTemporaryDir songs;
+    QString m_tone;
+};
+
+TEST_F(HandOverNames, NamesWithATabArriveWholeAndALocalFileIsNeverAStream)
+{
+    Listener listener;
+    ASSERT_GT(listener.port(), 0);
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(listener.port());
+    // A folder named "http:" with a folder named for the listener's address in it, as
+    // an archive unpacks it; the double slash names the same file.
+    const QString named = QStringLiteral("http:/") + host + QStringLiteral("/x.mp3\tz.mp3");
+    song(QStringLiteral("tab\there.mp3"));
+    song(named);
+    const QString names[] = {
+        QStringLiteral("tab\there.mp3"),
+        named,
+        QStringLiteral("http://") + host + QStringLiteral("/x.mp3\tz.mp3"),
+    };
+    settings(true);
+    for (const QString &name : names) {
+        for (const bool handedOver : {false, true}) {
+            SCOPED_TRACE((name + (handedOver ? QStringLiteral(" handed over") : QStringLiteral(" at start"))).toStdString());
+            QFile::remove(home.filePath(QStringLiteral("Zelbar.M3U")));
+            const QString tag = QString::number(handedOver) + QString::number(&name - names);
+            std::unique_ptr<Player> running = take({name}, handedOver, tag);
+            // The file plays: the engine opened the file, not the address.
+            EXPECT_TRUE(running->waitSound()) << "the song did not play";
+            EXPECT_TRUE(waitFor([] { return handOverValue().isEmpty(); }));
+            EXPECT_EQ(running->terminate(), 0);
+            EXPECT_EQ(savedPlaylist(), QStringList{songs.path() + QLatin1Char('/') + name});
+            EXPECT_EQ(listener.connections(), 0);
+        }
+    }
+}
+
+TEST_F(HandOverNames, ANameWithALineBreakIsRefusedWithAMessageAndTheOthersArrive)
+{
+    const QString broken = QStringLiteral("new\nline.mp3");
+    song(broken);
+    const QString plain = song(QStringLiteral("plain.mp3"));
+    settings(false);
+    for (const bool handedOver : {false, true}) {
+        SCOPED_TRACE(handedOver ? "handed over" : "at start");
+        QFile::remove(home.filePath(QStringLiteral("Zelbar.M3U")));
+        const QString tag = QString::number(handedOver);
+        std::unique_ptr<Player> running = take({broken, QStringLiteral("plain.mp3")}, handedOver, tag);
+        ASSERT_TRUE(running->waitDialog(QStringLiteral("ErrorBox")));
+        const QString said = running->dialogs();
+        EXPECT_TRUE(said.contains(QStringLiteral("Cannot take")) && said.contains(QStringLiteral("line.mp3")))
+            << said.toStdString();
+        EXPECT_TRUE(waitFor([] { return handOverValue().isEmpty(); }));
+        EXPECT_EQ(running->terminate(), 0);
+        EXPECT_EQ(savedPlaylist(), QStringList{plain});
+    }
+}
+
+TEST_F(HandOverNames, ManySecondStartsAtOnceEachLeaveAllTheirNames)
+{
+    constexpr int Starts = 20;
+    QStringList expected;
+    for (int i = 0; i < Starts; ++i)
+        for (const char *part : {"a", "b"})
+            expected << song(QStringLiteral("s%1%2.mp3").arg(i, 2, 10, QLatin1Char('0')).arg(QLatin1String(part)));
+    settings(false);
+    Player running(home.path(), QStringLiteral("running"));
+    running.start({}, songs.path());
+    ASSERT_TRUE(running.waitListening());
+
+    std::vector<std::unique_ptr<Player>> seconds;
+    for (int i = 0; i < Starts; ++i) {
+        seconds.push_back(std::make_unique<Player>(home.path(), QStringLiteral("second%1").arg(i)));
+        seconds.back()->start({QFileInfo(expected[2 * i]).fileName(), QFileInfo(expected[2 * i + 1]).fileName()},
+                              songs.path());
+    }
+    for (const auto &second : seconds)
+        EXPECT_EQ(second->finish(), 0);
+    EXPECT_TRUE(waitFor([] { return handOverValue().isEmpty(); }, 30000)) << handOverValue().size();
+    ASSERT_EQ(running.terminate(), 0);
+
+    const QStringList saved = savedPlaylist();
+    QStringList sorted = saved;
+    sorted.sort();
+    EXPECT_EQ(sorted, expected);
+    // The two names of one start stay in their order.
+    for (int i = 0; i < Starts; ++i)
+        EXPECT_LT(saved.indexOf(expected[2 * i]), saved.indexOf(expected[2 * i + 1])) << i;
+}
+
+} // namespace
