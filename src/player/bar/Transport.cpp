@@ -124,6 +124,12 @@ void TForm1::PlayBtnClick()
     Engine->Play();
 }
 
+void TForm1::openInput(const QString &path)
+{
+    m_openRefused = false;
+    Engine->InputOpen(path);
+}
+
 void TForm1::PauseBtnClick()
 {
     Engine->Pause();
@@ -174,7 +180,7 @@ void startSong(const QString &path)
     Form2->RandomBestColors();
     Form1->LFileName->setText(path);
     FollowPosition = true;
-    Form1->engine()->InputOpen(path);
+    Form1->openInput(path);
     if (MpegInfo)
         MpegInfo->SetFileName(toLocalBytes(path).toStdString());
     if (Form2->AutoPlay->isChecked())
