@@ -5,7 +5,8 @@
 // for both: the layout window beside the main window where that fits, else the main
 // window moved along the screen as little as makes room for the pair. On a screen too
 // small for both, the layout window stands clear of those fields, covering as little
-// of the rest of the main window as it can.
+// of the rest of the main window as it can; where it cannot stay wholly on the
+// screen and clear of them, the fields win and it runs past the screen's edge.
 #include <QPoint>
 #include <QRect>
 #include <QSize>

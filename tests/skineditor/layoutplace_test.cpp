@@ -55,9 +55,9 @@ TEST(LayoutPlace, SideBySideWhereTheScreenHasRoomForBoth)
     }
 }
 
-// Too small for both: the fields stay uncovered where any place allows it, the main
-// window moving up or down only when that is the one way; a picture larger than
-// the screen keeps its top-left corner on it.
+// Too small for both: the fields stay uncovered, the layout window on the screen
+// where any place allows it, the main window moving up or down only when that is the
+// one way.
 TEST(LayoutPlace, OnASmallScreenTheFieldsStayInSight)
 {
     struct Case {
@@ -84,11 +84,18 @@ TEST(LayoutPlace, OnASmallScreenTheFieldsStayInSight)
         EXPECT_EQ(p.main.x(), c.main.x()) << "the main window moves only up or down";
     }
 
-    const QRect area(0, 0, 800, 600);
-    const QRect main(QPoint(201, 60), MainSize);
-    const LayoutPlaces huge = layoutPlaces(area, main, {2000, 1500}, fieldsOf(main));
-    EXPECT_EQ(huge.layout, area.topLeft());
-    EXPECT_EQ(huge.main, main.topLeft());
+    // A picture nearly as large as the screen: it runs past the screen's edge rather
+    // than cover the fields, its top-left corner on the screen.
+    for (const QSize size : {QSize(800, 600), QSize(2000, 1500)}) {
+        SCOPED_TRACE(size.width());
+        const QRect area(0, 0, 1024, 768);
+        const QRect main(QPoint(313, 144), MainSize);
+        const LayoutPlaces p = layoutPlaces(area, main, size, fieldsOf(main));
+        const QRect movedMain(p.main, MainSize);
+        EXPECT_TRUE(area.contains(movedMain)) << text(movedMain);
+        EXPECT_TRUE(area.contains(p.layout));
+        EXPECT_FALSE(QRect(p.layout, size).intersects(fieldsOf(movedMain))) << text(QRect(p.layout, size));
+    }
 }
 
 } // namespace
