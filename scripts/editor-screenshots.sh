@@ -53,8 +53,8 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     editor=$!
     sleep 3
     shot layout-large
-    # The layout window lies over the main window: drag it by its picture to the
-    # lower right, out of the way of the menu.
+    # The layout window stands beside the main window: drag it by its picture to the
+    # lower right, so that the dialogs shown next stand over it.
     read -r lx ly < <(at Zelbar)
     xdotool mousemove $((lx + 300)) $((ly + 300)) mousedown 1
     for step in 1 2 3 4 5; do xdotool mousemove $((lx + 300 + step * 40)) $((ly + 300 + step * 40)); sleep 0.1; done

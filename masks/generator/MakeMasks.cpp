@@ -16,7 +16,9 @@
 // - The window is cut to the back picture's pixels that differ from the mask colour.
 //   The outline is laid without antialiasing, so that no pixel at the edge is a blend
 //   of the body and the mask colour.
-// - A glyph bitmap holds four images side by side (up, disabled, pressed, down). Each
+// - A glyph bitmap holds four images side by side (up, disabled, pressed, and a lit
+//   fourth that the player carries but does not show: a toggle that is on shows the
+//   pressed image, sunk and in the accent colour, so it stands apart from off). Each
 //   image stands on the flat colour of the bay that the back picture draws under its
 //   button, and its bottom-left pixel is that colour too, so the button looks the same
 //   whether that colour is drawn transparent or not.
@@ -251,7 +253,7 @@ void drawSymbol(QPainter &p, Symbol symbol, const QRectF &box, const QColor &col
 }
 
 // A glyph bitmap: four images of imageWidth x height side by side, in the order up,
-// disabled, pressed, down, each a cap on the bay's colour with the symbol on it.
+// disabled, pressed, lit, each a cap on the bay's colour with the symbol on it.
 QImage glyphBitmap(Symbol symbol, int imageWidth, int height, const Scheme &s)
 {
     QImage image = newPicture(imageWidth * 4, height, s.bay);

@@ -32,7 +32,6 @@ Colours colours(ArtState state, ArtTone tone)
         case ArtState::Disabled:
             return {QColor(0x8a, 0x8f, 0x8a), QColor(0x8a, 0x8f, 0x8a), QColor(255, 255, 255, 210)};
         case ArtState::Pressed:
-        case ArtState::Down:
             return lit;
         }
     }
@@ -42,7 +41,6 @@ Colours colours(ArtState state, ArtTone tone)
     case ArtState::Disabled:
         return {QColor(0x56, 0x62, 0x7a), QColor(0x56, 0x62, 0x7a), QColor(0, 0, 0, 0)};
     case ArtState::Pressed:
-    case ArtState::Down:
         break;
     }
     return {lit.top, lit.bottom, QColor(0, 0, 0, 200)};
@@ -144,12 +142,7 @@ void paintLamp(QPainter &painter, const QRectF &box, ArtState state, const QStri
         bottom = QColor(0x0e, 0x14, 0x0e);
         text = QColor(0x8d, 0x9e, 0x8d);
         break;
-    case ArtState::Pressed:
-        top = QColor(0x56, 0x70, 0x5a);
-        bottom = QColor(0x24, 0x32, 0x24);
-        text = QColor(0xd0, 0xe0, 0xd0);
-        break;
-    case ArtState::Down: // on: lit
+    case ArtState::Pressed: // on, or being pressed: lit
         top = QColor(0xe4, 0xff, 0xb4);
         bottom = QColor(0x2b, 0xd4, 0x2b);
         text = QColor(0x07, 0x30, 0x07);
@@ -163,7 +156,7 @@ void paintLamp(QPainter &painter, const QRectF &box, ArtState state, const QStri
     fill.setColorAt(0, top);
     fill.setColorAt(1, bottom);
     painter.fillRect(box, fill);
-    if (state == ArtState::Down) {
+    if (state == ArtState::Pressed) {
         // The glow of a lit lamp: a bright line along its top.
         painter.fillRect(QRectF(box.left(), box.top(), box.width(), 1), QColor(255, 255, 255, 170));
     }
@@ -249,9 +242,9 @@ ArtState artState(QIcon::Mode mode, QIcon::State state)
 {
     if (mode == QIcon::Disabled)
         return ArtState::Disabled;
-    if (mode == QIcon::Active || mode == QIcon::Selected)
+    if (mode == QIcon::Active || mode == QIcon::Selected || state == QIcon::On)
         return ArtState::Pressed;
-    return state == QIcon::On ? ArtState::Down : ArtState::Up;
+    return ArtState::Up;
 }
 
 void paintButtonArt(QPainter &painter, const QRectF &box, ButtonArt art, ArtState state, ArtTone tone,

@@ -1,15 +1,16 @@
 #pragma once
 // The pictures of the player's own buttons (transport, preferences, about, the Loop
 // and Random lamps), drawn with QPainter from paths laid on whole logical pixels, so
-// that they are crisp at any device pixel ratio. Each picture comes in the four
-// states of a glyph button: up, disabled, pressed and down (a toggle held down; for
-// the lamps, lit).
+// that they are crisp at any device pixel ratio. Each picture comes in the three
+// states a glyph button shows: up, disabled and pressed. A toggle held down shows
+// the pressed picture too, so the lamps are lit while pressed: that is how Loop and
+// Random look when on.
 //
 // buttonArtIcon hands a picture out as a QIcon whose modes and states are those of
 // the glyph states: Normal/Off up, Disabled disabled, Active pressed (also the look
-// under the pointer of a flat button), Normal/On down. The icon draws each size,
-// state and pixel ratio once, when it is first shown, and keeps it in the pixmap
-// cache.
+// under the pointer of a flat button) and Normal/On held down, drawn as pressed. The
+// icon draws each size, state and pixel ratio once, when it is first shown, and
+// keeps it in the pixmap cache.
 #include <QFont>
 #include <QIcon>
 #include <QString>
@@ -20,7 +21,7 @@ class QRectF;
 namespace zelbar {
 
 enum class ButtonArt { Open, Play, Pause, Stop, Previous, Next, Preferences, About, Lamp };
-enum class ArtState { Up, Disabled, Pressed, Down };
+enum class ArtState { Up, Disabled, Pressed };
 // Dark pictures for light and middle backgrounds (the bar's gradient), light ones for
 // a dark back picture (the skinned window).
 enum class ArtTone { Dark, Light };

@@ -347,6 +347,18 @@ void TForm1::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
+QRect TForm1::BoundsFields() const
+{
+    QRect fields;
+    for (const QWidget *w : std::initializer_list<const QWidget *>{SW, SH, ST, SL, Objects})
+        fields |= w->geometry();
+    // The row's labels: its heading 20 pixels above the fields, the letters before them.
+    fields.setTop(fields.top() - 20);
+    fields.setLeft(0);
+    fields.setRight(width() - 1);
+    return fields;
+}
+
 int TForm1::PickedColor() const
 {
     return m_picked;
@@ -375,7 +387,7 @@ void TForm1::LoadBackImageClick()
     CP1->SetSelectedColor(cl::Olive);
     Form2->FormShaper1->setMaskColor(CP1->SelectedColor());
     Form2->FitPlaceholders(picture.size());
-    centreOnScreen(Form2);
+    PlaceBesideMain(Form2);
     Form2->show();
     Form2->raise();
     Form2->activateWindow();

@@ -100,6 +100,10 @@ public:
 
     void SaveMask(const QString &path);
 
+    // The object list and the width, height, top and left fields with their labels,
+    // in the window's coordinates: what the user reads while dragging placeholders.
+    QRect BoundsFields() const;
+
     // The colour now shown in PColor.
     int PickedColor() const;
     void SetPickedColor(int color);

@@ -8,7 +8,9 @@
 #include "Save.h"
 #include "components/CoolColorPickBtn.h"
 #include "platform/Application.h"
+#include "platform/DialogPlacement.h"
 #include "platform/ScreenPlace.h"
+#include "LayoutPlace.h"
 #include "widgets/AnotherGauge.h"
 #include "widgets/FormShaper.h"
 #include "widgets/Gauge.h"
@@ -242,6 +244,23 @@ void MoveControl(QWidget *control, int left, int top)
     control->move(within(left, -ControlLimit), within(top, -ControlLimit));
 }
 
+void PlaceBesideMain(TForm2 *window)
+{
+    if (!window)
+        return;
+    if (!Form1) {
+        centreOnScreen(window);
+        return;
+    }
+    const QRect main = outerRect(Form1);
+    const QPoint mainOrigin = main.topLeft();
+    const QRect fields = Form1->BoundsFields().translated(Form1->geometry().topLeft());
+    const LayoutPlaces places = layoutPlaces(AreaAround(main), main, outerRect(window).size(), fields);
+    if (places.main != mainOrigin)
+        Form1->move(Form1->pos() + (places.main - mainOrigin));
+    window->move(places.layout);
+}
+
 void LoadMaskForEdit(TForm2 *window, const QString &path)
 {
     if (!window || !Form1 || !MaskFileExists(path))
@@ -262,7 +281,7 @@ void LoadMaskForEdit(TForm2 *window, const QString &path)
         window->BackImage->resize(picture.size());
         window->resize(picture.size());
         window->FormShaper1->setPicture(window->BackBitmap());
-        centreOnScreen(window);
+        PlaceBesideMain(window);
     }
 
     main->ThumbName->setText(mask.SliderThumb);

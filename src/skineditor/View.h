@@ -91,6 +91,10 @@ inline TForm2 *Form2 = nullptr;
 void PlaceControl(QWidget *control, int left, int top, int width, int height);
 void MoveControl(QWidget *control, int left, int top);
 
+// Places the layout window beside the main window (LayoutPlace.h), moving the main
+// window along the screen where that makes room for both.
+void PlaceBesideMain(TForm2 *window);
+
 // Reads the mask at `path` into the editor's windows and shows the layout window;
 // does nothing when no file is there. A picture that is no bitmap stops the load
 // with the picture error, the layout window hidden.

@@ -91,6 +91,23 @@ void keepOwnerInSight(QDialog *dialog, QWidget *owner)
     dialog->move(placeClear(start, dockPlaces(), {ownerPlace}, AreaAround(start)));
 }
 
+// The folder a file dialog opens in: the folder of its own last file, else its
+// initial folder, else the current folder; each only when it is there. The folder is
+// given to the dialog in every case, because a dialog left to choose one itself takes
+// the folder where any file dialog of the program was last used, so that the song
+// dialog would open among the masks chosen in the mask dialog.
+QString startFolder(const QString &fileName, const QString &initialDir)
+{
+    if (!fileName.isEmpty() && !QFileInfo(fileName).isRelative()) {
+        const QString folder = QFileInfo(fileName).absolutePath();
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    if (!initialDir.isEmpty() && QFileInfo(initialDir).isDir())
+        return QFileInfo(initialDir).absoluteFilePath();
+    return QDir::currentPath();
+}
+
 } // namespace
 
 QString convertFilter(const QString &filter)
@@ -150,7 +167,7 @@ bool TOpenDialog::Execute(QWidget *parent)
         return accept(files);
     }
 
-    FileDialog dialog(parent, m_title, m_initialDir, m_options);
+    FileDialog dialog(parent, m_title, startFolder(m_fileName, m_initialDir), m_options);
     dialog.setAcceptMode(m_save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (m_save)
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -171,7 +188,7 @@ bool TOpenDialog::Execute(QWidget *parent)
     }
     dialog.setDefaultSuffix(plainExtension(m_defaultExt));
     if (!m_fileName.isEmpty())
-        dialog.selectFile(m_fileName);
+        dialog.selectFile(QFileInfo(m_fileName).isRelative() ? m_fileName : QFileInfo(m_fileName).fileName());
 
     if (dialog.exec() != QDialog::Accepted)
         return false;

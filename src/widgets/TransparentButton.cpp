@@ -9,11 +9,30 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <optional>
 
 namespace zelbar {
 
 namespace {
 constexpr int MaxIconSide = 256;
+// The smallest face a caption is made to fit in; below it a text is no longer read.
+constexpr int SmallestCaptionPixels = 7;
+
+// The font, made smaller a pixel at a time down to SmallestCaptionPixels, in which the
+// one-line text fits the room; nothing when even the smallest is too wide. At the
+// smallest size a text as wide as the room counts as fitting, however high.
+std::optional<QFont> fittingFont(const QFont &font, const QString &text, QSize room)
+{
+    QFont face = font;
+    for (int pixels = QFontInfo(font).pixelSize();; face.setPixelSize(--pixels)) {
+        const QFontMetrics metrics(face);
+        const bool wide = metrics.horizontalAdvance(text) <= room.width();
+        if (wide && metrics.height() <= room.height())
+            return face;
+        if (pixels <= SmallestCaptionPixels)
+            return wide ? std::optional<QFont>(face) : std::nullopt;
+    }
+}
 }
 
 TTransparentButton::TTransparentButton(QWidget *parent) : QWidget(parent)
@@ -139,14 +158,12 @@ void TTransparentButton::paintEvent(QPaintEvent *)
         break;
     }
 
-    // Glyph order: up, disabled, pressed, down.
+    // Glyph order: up, disabled, pressed; held down shows pressed too.
     int index = 0;
     if (!isEnabled())
         index = 1;
-    else if (m_pressed)
+    else if (sunken)
         index = 2;
-    else if (m_down)
-        index = 3;
     const QPixmap glyph = glyphImage(index);
     const QPoint shift = sunken ? QPoint(1, 1) : QPoint(0, 0);
     if (!glyph.isNull()) {
@@ -156,8 +173,7 @@ void TTransparentButton::paintEvent(QPaintEvent *)
         return;
     }
     if (!m_glyphIcon.isNull()) {
-        static constexpr QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active,
-                                                QIcon::Normal};
+        static constexpr QIcon::Mode modes[] = {QIcon::Normal, QIcon::Disabled, QIcon::Active};
         QRect inside = m_frame == frNone ? rect() : rect().adjusted(1, 1, -1, -1);
         // The icon draws a picture of the size it is given; a button made huge (by a
         // mask) shows it no larger than a picture a button needs.
@@ -166,14 +182,51 @@ void TTransparentButton::paintEvent(QPaintEvent *)
             inside = QRect(QPoint(0, 0), size).translated(inside.center() - QPoint(size.width() / 2, size.height() / 2));
         }
         m_glyphIcon.paint(&painter, inside, Qt::AlignCenter, modes[index],
-                          index == 3 ? QIcon::On : QIcon::Off);
+                          m_down ? QIcon::On : QIcon::Off);
         return;
     }
     if (!m_caption.isEmpty()) {
-        painter.setFont(font());
         painter.setPen(isEnabled() ? toQColor(m_fontColor) : QColor(128, 128, 128));
-        painter.drawText(rect().translated(shift), Qt::AlignCenter, m_caption);
+        paintCaption(painter, shift);
     }
+}
+
+void TTransparentButton::paintCaption(QPainter &painter, QPoint shift) const
+{
+    // A caption that does not fit is made smaller; on a button much taller than wide
+    // (a vertical meter or slider) it is turned to run up the button; when neither
+    // fits, it shows as much of itself as fits from its start, which names the object
+    // better than its cut middle would.
+    // The room within the frame, so that no letter runs into it.
+    const int inset = m_frame == frNone ? 0 : 1;
+    const QRect room = rect().adjusted(inset, inset, -inset, -inset);
+    if (const std::optional<QFont> face = fittingFont(font(), m_caption, room.size())) {
+        painter.setFont(*face);
+        const QFontMetrics metrics(*face);
+        if (metrics.height() <= room.height()) {
+            painter.drawText(rect().translated(shift), Qt::AlignCenter, m_caption);
+            return;
+        }
+        // A line higher than the room: its letters, not the line, stand in the middle.
+        const QRect ink = metrics.tightBoundingRect(m_caption);
+        const QPoint baseline(room.left() + (room.width() - metrics.horizontalAdvance(m_caption)) / 2,
+                              room.top() + (room.height() - ink.height()) / 2 - ink.top());
+        painter.drawText(baseline + shift, m_caption);
+        return;
+    }
+    if (height() > width()) {
+        if (const std::optional<QFont> face = fittingFont(font(), m_caption, room.size().transposed())) {
+            painter.setFont(*face);
+            painter.translate(shift.x(), height() + shift.y());
+            painter.rotate(-90);
+            painter.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, m_caption);
+            return;
+        }
+    }
+    QFont smallest = font();
+    smallest.setPixelSize(std::min(SmallestCaptionPixels, QFontInfo(font()).pixelSize()));
+    painter.setFont(smallest);
+    painter.drawText(room.translated(shift), Qt::AlignLeft | Qt::AlignVCenter, m_caption);
 }
 
 void TTransparentButton::mousePressEvent(QMouseEvent *event)

@@ -3,15 +3,22 @@
 // behind it shows through. It shows its Glyph, or its Caption when it has none.
 //
 // The glyph picture holds NumGlyphs images side by side, in the order: up, disabled,
-// pressed, down (held down). Missing images fall back to the first one. Down is a
-// state the owner sets (for toggles); the button does not flip it itself. Within each
+// pressed, and a fourth that is carried but never shown. Missing images fall back to
+// the first one. Down is a state the owner sets (for toggles); the button does not
+// flip it itself. A button held down shows the pressed image, as while the mouse
+// holds it: skins made for this player leave the fourth image as they please, often
+// blank, and a toggle that is on at every start (Loop) must still show. Within each
 // image the colour of its bottom-left pixel is drawn transparent, so that the picture
 // behind the button shows around the glyph's drawing.
 //
 // Without a glyph picture a GlyphIcon, when set, is drawn instead, filling the button
-// within its frame, in the icon mode and state of the glyph state: Normal/Off up,
-// Disabled disabled, Active pressed, Normal/On down. Being drawn at the screen's
-// pixel ratio, it stays crisp where a glyph picture is scaled.
+// within its frame, in the icon mode of the glyph state: Normal up, Disabled
+// disabled, Active pressed and held down (with the state On while held down). Being
+// drawn at the screen's pixel ratio, it stays crisp where a glyph picture is scaled.
+//
+// A caption shows where there is no glyph: in the button's font when it fits, else
+// smaller, or turned up a button taller than wide, or, when nothing fits, as much of
+// it as fits from its start.
 //
 // A left click (press and release over the button) runs OnClick; OnMouseDown,
 // OnMouseMove and OnMouseUp report every button and move. A Movable button follows
@@ -25,6 +32,8 @@
 #include <QPixmap>
 #include <QWidget>
 #include <array>
+
+class QPainter;
 
 namespace zelbar {
 
@@ -74,10 +83,11 @@ protected:
 private:
     // Image `index` of the glyph as it is drawn (its background colour transparent).
     QPixmap glyphImage(int index) const;
+    void paintCaption(QPainter &painter, QPoint shift) const;
 
     QString m_caption;
     QPixmap m_glyph;
-    mutable std::array<QPixmap, 4> m_images; // glyphImage's results, made when first drawn
+    mutable std::array<QPixmap, 3> m_images; // glyphImage's results, made when first drawn
     QIcon m_glyphIcon;
     int m_numGlyphs = 1;
     bool m_down = false;

@@ -20,7 +20,7 @@ namespace {
 const ButtonArt Symbols[] = {ButtonArt::Open,     ButtonArt::Play, ButtonArt::Pause,
                              ButtonArt::Stop,     ButtonArt::Previous, ButtonArt::Next,
                              ButtonArt::Preferences, ButtonArt::About};
-const ArtState States[] = {ArtState::Up, ArtState::Disabled, ArtState::Pressed, ArtState::Down};
+const ArtState States[] = {ArtState::Up, ArtState::Disabled, ArtState::Pressed};
 
 QImage render(ButtonArt art, ArtState state, QSize size, qreal scale, ArtTone tone = ArtTone::Dark,
               const QString &letter = QString())
@@ -105,13 +105,13 @@ TEST_F(ButtonArtTest, StatesOfAPictureDiffer)
     }
 }
 
-// A lit lamp (Loop or Random on) is far brighter than an unlit one, and both carry
-// their letter.
+// A lit lamp (Loop or Random on, which shows the pressed picture) is far brighter
+// than an unlit one, and both carry their letter.
 TEST_F(ButtonArtTest, LitLampStandsApartFromUnlit)
 {
     for (ArtTone tone : {ArtTone::Dark, ArtTone::Light}) {
         const QImage off = render(ButtonArt::Lamp, ArtState::Up, QSize(14, 15), 1, tone, QStringLiteral("L"));
-        const QImage on = render(ButtonArt::Lamp, ArtState::Down, QSize(14, 15), 1, tone, QStringLiteral("L"));
+        const QImage on = render(ButtonArt::Lamp, ArtState::Pressed, QSize(14, 15), 1, tone, QStringLiteral("L"));
         EXPECT_GT(brightness(on) - brightness(off), 100.0);
         const QImage bare = render(ButtonArt::Lamp, ArtState::Up, QSize(14, 15), 1, tone);
         EXPECT_NE(off, bare) << "the letter is drawn";
@@ -156,8 +156,8 @@ QImage grabbed(QWidget &w)
     return w.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
-// A glyph button draws the picture of its state: up, disabled, pressed (the left
-// button held on it) and down.
+// A glyph button draws the picture of its state: up, disabled, and pressed both while
+// the left button is held on it and while it is held down (a lamp then lit).
 TEST_F(ButtonArtTest, TransparentButtonDrawsThePictureOfItsState)
 {
     TTransparentButton button;
@@ -175,8 +175,7 @@ TEST_F(ButtonArtTest, TransparentButtonDrawsThePictureOfItsState)
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(8, 8));
     const QImage pressed = grabbed(button);
     QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(8, 8));
-    EXPECT_NE(pressed, up);
-    EXPECT_NE(pressed, down);
+    EXPECT_EQ(pressed, down);
     EXPECT_EQ(grabbed(button), up);
     button.setEnabled(false);
     const QImage disabled = grabbed(button);

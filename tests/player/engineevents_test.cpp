@@ -14,6 +14,7 @@
 #include "widgets/Slider.h"
 #include "widgets/TrayIcon.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSlider>
 #include <QTest>
@@ -345,6 +346,59 @@ TEST_F(EngineEvents, RefusalsOfPlayOpenAndOutputRegistrationAreShownOthersNot)
         EXPECT_EQ(answers.asked[0].text, c.text);
         EXPECT_EQ(answers.asked[0].title, QStringLiteral("Error"));
     }
+}
+
+// An unreadable song through the real engine: its open is refused and the Play sent
+// after it finds no input. The user sees one box, the one that says why, each time
+// the song is loaded. A Play refused with no refused open before it is still shown.
+TEST_F(EngineEvents, AnUnreadableSongShowsOneBoxThatSaysWhy)
+{
+    const QString junk = dir.filePath(QStringLiteral("junk.mp3"));
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(64 * 1024, 'x'));
+    }
+    const QString good = plainSong(QStringLiteral("Delta.mp3"));
+    const QString open = QStringLiteral("Cannot Open Input (") +
+                         Form1->engine()->ErrorString(TXaudioPlayer::ErrorNotMpegStream) + ")";
+    const QString noInput = QStringLiteral("Cannot Play Stream (") +
+                            Form1->engine()->ErrorString(TXaudioPlayer::ErrorNoInput) + ")";
+    Form2->AutoPlay->setChecked(true);
+    // Every event the engine sent before the echo of this volume command has been
+    // handled once the echo has moved the track bar.
+    int level = 61;
+    const auto settle = [&] {
+        ++level;
+        Form1->engine()->SetOutputVolume(50, level, 255);
+        ASSERT_EVENTUALLY_EQ(Form1->VolTrackBar->value(), 100 - level, 10000);
+    };
+    // The texts of the boxes shown, one a line.
+    const auto boxes = [&] {
+        QStringList texts;
+        for (const auto &request : answers.asked)
+            if (request.kind == QStringLiteral("MessageBox"))
+                texts << request.text;
+        return texts.join(QLatin1Char('\n')).toStdString();
+    };
+
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        answers.asked.clear();
+        LoadSong(junk);
+        ASSERT_EVENTUALLY(!boxes().empty(), 10000);
+        settle();
+        EXPECT_EQ(boxes(), open.toStdString());
+    }
+
+    // A good song clears the refusal: a later Play refused for want of an input is
+    // the engine's own news and is shown.
+    LoadSong(good);
+    Form1->StopBtnClick();
+    settle();
+    answers.asked.clear();
+    Form1->XaudioPlayerNotifyNack(TXaudioPlayer::CommandPlay, TXaudioPlayer::ErrorNoInput);
+    EXPECT_EQ(boxes(), noInput.toStdString());
 }
 
 TEST_F(EngineEvents, ARealSongPlaysToItsEndThroughTheEngine)

@@ -7,6 +7,9 @@
 #include "components/CoolColorPickBtn.h"
 #include "components/KTop.h"
 #include "engine/XaudioPlayer.h"
+#include "platform/ProgramFolder.h"
+#include "platform/DialogHook.h"
+#include "widgets/Dialogs.h"
 #include "platform/VirtualKey.h"
 #include "player/bar/InstanceGuard.h"
 #include "player/windows/FileInfo.h"
@@ -19,7 +22,11 @@
 #include "widgets/TrayIcon.h"
 #include "widgets/Vumeter.h"
 
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QAction>
+#include <QScopeGuard>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -582,6 +589,63 @@ TEST_F(MainBar, ChangeMaskLoadsTheChosenFileAndShowsAll)
     EXPECT_TRUE(bar->isVisible()) << "mask mode stays off, so the bar shows";
     EXPECT_FALSE(Form8->isVisible());
     EXPECT_TRUE(bar->ShowAll1->isChecked());
+    bar->HideTimer->stop();
+    bar->VuMeterTimer->stop();
+}
+
+// The real dialogs: a mask chosen with Change Mask in the Masks folder does not make
+// the song dialog, which has no folder of its own yet, open among the masks.
+TEST_F(MainBar, TheSongDialogDoesNotOpenWhereTheMaskWasChosen)
+{
+    ASSERT_TRUE(QDir().mkpath(MasksFolder()));
+    const QString mask = QDir(MasksFolder()).filePath(QStringLiteral("Plain.msk"));
+    {
+        QFile f(mask);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Zelbar Mask]\r\n");
+    }
+    zelbar::dialogs::setAnswerer([](const zelbar::dialogs::Request &request) -> std::optional<QVariant> {
+        if (request.kind == QStringLiteral("TOpenDialog"))
+            return std::nullopt; // the real dialog
+        return request.cancel;
+    });
+    // Runs the command, notes the folder its file dialog shows and chooses `choose`
+    // there, or cancels.
+    const auto folderShown = [](const std::function<void()> &command, const QString &choose) {
+        QString shown;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            poll.stop();
+            shown = QFileInfo(dialog->directory().absolutePath()).canonicalFilePath();
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (choose.isEmpty() || !edit) {
+                dialog->reject();
+                return;
+            }
+            edit->setText(choose);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        poll.start(10);
+        command();
+        return shown.toStdString();
+    };
+    bar->OpenDialog1->SetInitialDir(QString());
+    bar->OpenDialog1->SetFileName(QString());
+    // The mask's theme colours are put back afterwards.
+    const TColor from = bar->FountainFill1->FromColor();
+    const TColor to = bar->FountainFill1->ToColor();
+    const auto restore = qScopeGuard([&] {
+        bar->FountainFill1->SetFromColor(from);
+        bar->FountainFill1->SetToColor(to);
+    });
+    const std::string masks = QFileInfo(MasksFolder()).canonicalFilePath().toStdString();
+    EXPECT_EQ(folderShown([&] { bar->ChangeMaskClick(); }, QStringLiteral("Plain.msk")), masks);
+    EXPECT_EQ(Form2->LoadBtn->toolTip(), QFileInfo(mask).absoluteFilePath());
+    EXPECT_EQ(folderShown([&] { bar->OpenBtnClick(); }, QString()),
+              QFileInfo(QDir::currentPath()).canonicalFilePath().toStdString());
     bar->HideTimer->stop();
     bar->VuMeterTimer->stop();
 }

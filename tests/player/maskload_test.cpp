@@ -184,6 +184,41 @@ TEST_F(MaskLoad, GlyphBackgroundsShowTheBackPicture)
     EXPECT_EQ(green, 24 * 24 - 64);
 }
 
+// A skin whose Loop and Random glyphs leave their fourth image blank, as many do:
+// Loop, on at every start, shows the third image (white), and Random, off, the
+// first (grey); neither shows only the back picture.
+TEST_F(MaskLoad, AToggleThatIsOnShowsItsPressedImageNotTheFourth)
+{
+    bitmap(QStringLiteral("back.bmp"), {200, 100}, QColor(0, 160, 0));
+    QImage glyph(4 * 16, 16, QImage::Format_RGB32);
+    glyph.fill(QColor(255, 0, 255));
+    QPainter(&glyph).fillRect(QRect(4, 4, 8, 8), Qt::gray);
+    QPainter(&glyph).fillRect(QRect(2 * 16 + 4, 4, 8, 8), Qt::white);
+    ASSERT_TRUE(glyph.save(dir.filePath(QStringLiteral("toggle.bmp")), "BMP"));
+    MaskRecord mask = placedMask();
+    mask.BackImage = QStringLiteral("back.bmp");
+    mask.LoopBtn = QStringLiteral("toggle.bmp");
+    mask.RandBtn = QStringLiteral("toggle.bmp");
+    mask.Objects[18] = {18, 18, 60, 150}; // "Loop Buttom", clear of the others
+    mask.Objects[19] = {18, 18, 60, 175}; // "Rand Buttom"
+    LoadMask(skin, writeMask(dir.path(), QStringLiteral("toggles.msk"), mask));
+    Form1->LED1Click(Form1->LED1); // Loop on, Random off
+    ASSERT_TRUE(skin->LoopBtn->Down());
+    ASSERT_FALSE(skin->RandBtn->Down());
+
+    const auto count = [&](TTransparentButton *button, QRgb colour) {
+        const QImage shown = skin->grab(button->geometry()).toImage();
+        int n = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                n += (shown.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return n;
+    };
+    EXPECT_EQ(count(skin->LoopBtn, QColor(Qt::white).rgb()), 64);
+    EXPECT_EQ(count(skin->RandBtn, QColor(Qt::gray).rgb()), 64);
+    EXPECT_EQ(count(skin->RandBtn, QColor(Qt::white).rgb()), 0);
+}
+
 TEST_F(MaskLoad, KnobsBarsAndLabelsArePlacedFromTheKnobTopAndTheBarLeft)
 {
     // The knobs' places along their bars before the load.

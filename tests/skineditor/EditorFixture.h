@@ -8,10 +8,13 @@
 #include "skineditor/Save.h"
 #include "skineditor/Test.h"
 #include "skineditor/About.h"
+#include "skineditor/LayoutPlace.h"
+#include "widgets/SpinEdit.h"
 #include "platform/Application.h"
 #include "platform/DialogHook.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -130,6 +133,38 @@ inline ::testing::AssertionResult centredOnScreen(const QWidget *window)
     return ::testing::AssertionFailure() << "window at " << g.x() << "," << g.y() << " " << g.width() << "x"
                                          << g.height() << " on a screen area " << area.width() << "x"
                                          << area.height();
+}
+
+// Whether the layout window stands where the user can drag its placeholders and
+// read the main window's object list and size fields: wholly on the screen (one
+// larger than the screen with its top-left corner on it), and, where the screen has
+// room for both side by side, beside the main window, not over it, both wholly on
+// the screen; on a smaller screen clear of those fields.
+inline ::testing::AssertionResult placedBesideMain(const QWidget *layout, const zelbar::drapel::TForm1 *main)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect l = layout->frameGeometry();
+    const QRect m = main->frameGeometry();
+    const auto where = [&] {
+        return QStringLiteral("layout window at %1,%2 %3x%4, main window at %5,%6 %7x%8, screen %9x%10")
+            .arg(l.x()).arg(l.y()).arg(l.width()).arg(l.height())
+            .arg(m.x()).arg(m.y()).arg(m.width()).arg(m.height())
+            .arg(area.width()).arg(area.height()).toStdString();
+    };
+    const bool fits = l.width() <= area.width() && l.height() <= area.height();
+    if (fits ? !area.contains(l) : !area.contains(l.topLeft()))
+        return ::testing::AssertionFailure() << "off the screen: " << where();
+    if (m.width() + zelbar::drapel::LayoutGap + l.width() <= area.width() && l.height() <= area.height()) {
+        if (l.intersects(m) || !area.contains(m))
+            return ::testing::AssertionFailure() << "not side by side: " << where();
+        return ::testing::AssertionSuccess();
+    }
+    QRect fields;
+    for (const QWidget *w : std::initializer_list<const QWidget *>{main->SW, main->SH, main->ST, main->SL, main->Objects})
+        fields |= QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    if (fits && l.intersects(fields))
+        return ::testing::AssertionFailure() << "over the object list and size fields: " << where();
+    return ::testing::AssertionSuccess();
 }
 
 class EditorTest : public ::testing::Test {

@@ -95,8 +95,9 @@ TEST_F(LayoutStackingTest, TheEditorsOwnWindowsShowAboveTheLayoutWindow)
     Form1->show();
     Form1->LoadBackImageClick();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
-    // Both are centred: the layout window lies over the middle of the main window.
+    // Dragged over the middle of the main window, as a user may drag it.
     const QPoint middle = Form1->rect().center();
+    Form2->move(Form1->mapToGlobal(middle) - QPoint(Form2->width() / 2, Form2->height() / 2));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !showsAbove(Form1, {middle}); }));
 
     Form1->Save1Click();

@@ -111,14 +111,91 @@ TEST_F(LoadMaskForEditTest, AMissingBackBitmapKeepsThePreviousPicture)
     EXPECT_EQ(Form1->CP1->SelectedColor(), 99);
 }
 
-TEST_F(LoadMaskForEditTest, TheLayoutWindowIsCentredOnceItTakesTheBackBitmapsSize)
+TEST_F(LoadMaskForEditTest, TheLayoutWindowStandsBesideTheMainWindowOnceItTakesTheBackBitmapsSize)
 {
-    for (const QSize size : {QSize(600, 400), QSize(2000, 1500), QSize(91, 61)}) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int underFields = Form1->Objects->geometry().bottom() + 20;
+    for (const QSize size : {QSize(area.width() - 100, area.height() - underFields), QSize(2000, 1500), QSize(91, 61)}) {
+        SCOPED_TRACE(size.width());
         makeBitmap(path(QStringLiteral("back.bmp")), size, Qt::blue);
         LoadMaskForEdit(Form2, makeMask(path(QStringLiteral("m.msk")), {QStringLiteral("BackImage=back.bmp")}));
         ASSERT_EQ(Form2->size(), size);
-        EXPECT_TRUE(centredOnScreen(Form2));
+        EXPECT_TRUE(placedBesideMain(Form2, Form1));
     }
+}
+
+// The red ink of a placeholder's label as the layout window draws it: its bounds
+// within the placeholder, and the columns of the first `columns` pixels.
+struct Ink {
+    QRect bounds;
+    QImage image;
+};
+Ink inkOf(TForm2 *layout, QWidget *placeholder)
+{
+    const QImage shown = layout->grab(placeholder->geometry()).toImage();
+    QImage ink(shown.size(), QImage::Format_Mono);
+    ink.fill(0);
+    QRect bounds;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (c.red() - c.green() > 60 && c.red() - c.blue() > 60) {
+                bounds |= QRect(x, y, 1, 1);
+                ink.setPixel(x, y, 1);
+            }
+        }
+    return {bounds, ink};
+}
+
+// Placeholders that a mask makes narrow show labels that can still be read: whole and
+// smaller where that fits, turned up a tall one, else from their start.
+TEST_F(LoadMaskForEditTest, NarrowPlaceholdersShowTheirLabelsSoThatTheyCanBeRead)
+{
+    makeBitmap(path(QStringLiteral("back.bmp")), {400, 200}, Qt::black);
+    LoadMaskForEdit(Form2, makeMask(path(QStringLiteral("narrow.msk")), {
+        QStringLiteral("BackImage=back.bmp"), QStringLiteral("BackColor=65280"),
+        QStringLiteral("VU-Meter R-W=58"), QStringLiteral("VU-Meter R-H=32"),
+        QStringLiteral("VU-Meter R-T=10"), QStringLiteral("VU-Meter R-L=10"),
+        QStringLiteral("VU-Meter L-W=11"), QStringLiteral("VU-Meter L-H=126"),
+        QStringLiteral("VU-Meter L-T=50"), QStringLiteral("VU-Meter L-L=10"),
+        QStringLiteral("Song Title-W=121"), QStringLiteral("Song Title-H=10"),
+        QStringLiteral("Song Title-T=10"), QStringLiteral("Song Title-L=100"),
+        QStringLiteral("Slider-W=20"), QStringLiteral("Slider-H=12"),
+        QStringLiteral("Slider-T=50"), QStringLiteral("Slider-L=100"),
+        QStringLiteral("Play Time-W=26"), QStringLiteral("Play Time-H=12"),
+        QStringLiteral("Play Time-T=80"), QStringLiteral("Play Time-L=100")}));
+    ASSERT_TRUE(Form2->isVisible());
+
+    // Whole: the ink keeps clear of the placeholder's left and right edges, and of
+    // its top and bottom rows.
+    struct Case {
+        QWidget *placeholder;
+        bool turned; // runs up the placeholder
+    } whole[] = {{Form2->VU_R, false}, {Form2->VU_L, true}, {Form2->SongTitle, false}};
+    for (const Case &c : whole) {
+        const auto *button = static_cast<TTransparentButton *>(c.placeholder);
+        SCOPED_TRACE(button->Caption().toStdString());
+        const QRect ink = inkOf(Form2, c.placeholder).bounds;
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GT(ink.left(), 0);
+        EXPECT_LT(ink.right(), c.placeholder->width() - 1);
+        EXPECT_GT(ink.top(), 0);
+        EXPECT_LT(ink.bottom(), c.placeholder->height() - 1) << ink.top() << ".." << ink.bottom();
+        EXPECT_EQ(ink.height() > ink.width(), c.turned);
+    }
+
+    // From its start: the label begins at the left edge, and a wider placeholder of
+    // the same kind shows the same first letters (a label cut on both sides would
+    // shift with the width).
+    for (TTransparentButton *b : {Form2->Slider, Form2->PlayTime}) {
+        b->setCaption(Form2->VU_R->Caption());
+        b->setFont(Form2->VU_R->font());
+    }
+    const Ink narrow = inkOf(Form2, Form2->Slider);
+    const Ink wider = inkOf(Form2, Form2->PlayTime);
+    ASSERT_FALSE(narrow.bounds.isEmpty());
+    EXPECT_LE(narrow.bounds.left(), 3);
+    EXPECT_EQ(narrow.image.copy(0, 0, 18, 12), wider.image.copy(0, 0, 18, 12));
 }
 
 TEST_F(LoadMaskForEditTest, ALongAuthorNameIsKeptWholeAndOnlyTypingIsLimited)

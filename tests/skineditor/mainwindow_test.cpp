@@ -157,14 +157,22 @@ TEST_F(MainWindowTest, ANewBackBitmapShapesTheLayoutWindowAndResetsTheMaskColour
     EXPECT_EQ(Form2->FormShaper1->AppliedOutline().boundingRect(), QRect(10, 10, 100, 60));
 }
 
-TEST_F(MainWindowTest, ANewBackBitmapCentresTheLayoutWindowInItsSize)
+TEST_F(MainWindowTest, ANewBackBitmapPutsTheLayoutWindowBesideTheMainWindowInItsSize)
 {
-    // Pictures smaller than the screen, and one larger than it.
-    for (const QSize size : {QSize(600, 400), QSize(2000, 1500), QSize(91, 61)}) {
+    // Pictures that fit beside the main window, one that fits only once the main
+    // window makes room, one too wide for both, and one larger than the screen.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int underFields = Form1->Objects->geometry().bottom() + 20;
+    const QSize sizes[] = {{91, 61},
+                           {area.width() - Form1->width() - 40, 300},
+                           {area.width() - 100, area.height() - underFields},
+                           {2000, 1500}};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(size.width());
         answer(QStringLiteral("TOpenDialog"), makeBitmap(path(QStringLiteral("back.bmp")), size, Qt::blue));
         Form1->LoadBackImageClick();
         ASSERT_EQ(Form2->size(), size);
-        EXPECT_TRUE(centredOnScreen(Form2));
+        EXPECT_TRUE(placedBesideMain(Form2, Form1));
     }
 }
 

@@ -63,28 +63,45 @@ TEST(TransparentButton, ClickRules)
     EXPECT_EQ(log, "");
 }
 
-// Down is the owner's: a click does not flip it. A glyph of four images shows the
-// fourth while down. (Each image is drawn on black, its bottom row.)
-TEST(TransparentButton, DownShowsTheFourthGlyph)
+// Down is the owner's: a click does not flip it. A button held down shows the third
+// image of its glyph, as while the mouse holds it; the fourth is never shown, so a
+// skin that leaves it blank still shows its toggles. With fewer images the first
+// stands in for a missing one. (Each image is drawn on black, its bottom row, so a
+// blank image is all transparent.)
+TEST(TransparentButton, DownShowsThePressedGlyph)
 {
     widgettest::app();
-    TTransparentButton button;
-    button.setFrame(frNone);
-    button.resize(4, 4);
-    QPixmap glyph(16, 4);
-    glyph.fill(Qt::black);
-    {
+    const QColor colours[] = {Qt::red, Qt::yellow, Qt::green, Qt::black};
+    auto glyphOf = [&](int images) {
+        QPixmap glyph(4 * images, 4);
+        glyph.fill(Qt::black);
         QPainter painter(&glyph);
-        painter.fillRect(0, 0, 4, 3, Qt::red);
-        painter.fillRect(12, 0, 4, 3, Qt::blue);
+        for (int i = 0; i < images; ++i)
+            painter.fillRect(4 * i, 0, 4, 3, colours[i]);
+        return glyph;
+    };
+    struct Case {
+        int images;
+        QColor down; // the colour shown while held down and while pressed
+    } cases[] = {{4, Qt::green}, {3, Qt::green}, {2, Qt::red}, {1, Qt::red}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.images);
+        TTransparentButton button;
+        button.setFrame(frNone);
+        button.resize(4, 4);
+        button.setGlyph(glyphOf(c.images));
+        button.setNumGlyphs(c.images);
+        // Up: the first image; sunken buttons draw one pixel right and down.
+        EXPECT_EQ(QColor(button.grab().toImage().pixel(1, 1)), QColor(Qt::red));
+        button.setDown(true);
+        button.Click();
+        EXPECT_TRUE(button.Down());
+        EXPECT_EQ(QColor(button.grab().toImage().pixel(2, 2)), c.down);
+        button.setDown(false);
+        QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(1, 1));
+        EXPECT_EQ(QColor(button.grab().toImage().pixel(2, 2)), c.down);
+        QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(1, 1));
     }
-    button.setGlyph(glyph);
-    button.setNumGlyphs(4);
-    EXPECT_EQ(QColor(button.grab().toImage().pixel(1, 1)), QColor(Qt::red));
-    button.setDown(true);
-    button.Click();
-    EXPECT_TRUE(button.Down());
-    EXPECT_EQ(QColor(button.grab().toImage().pixel(2, 2)), QColor(Qt::blue));
 }
 
 // A movable placeholder follows the pointer while the left button is held on it.

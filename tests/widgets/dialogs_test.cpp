@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -357,6 +358,68 @@ TEST_F(DialogsTest, TheRealFileDialogReturnsTypedNames)
     driveModal([&] { confirmed = save.Execute(); }, [](QWidget *box) { box->close(); });
     EXPECT_FALSE(confirmed);
     EXPECT_EQ(save.FileName(), dir.filePath("list.M3U"));
+}
+
+// Each file dialog opens in a folder of its own: the folder of its own last file,
+// else its initial folder, else the current folder; never where another dialog was
+// last used. The song dialog does not open among the masks the mask dialog chose.
+TEST_F(DialogsTest, EachFileDialogOpensInItsOwnFolder)
+{
+    QTemporaryDir root;
+    const QString songs = root.filePath(QStringLiteral("Songs"));
+    const QString masks = root.filePath(QStringLiteral("Masks"));
+    const QString work = root.filePath(QStringLiteral("Work"));
+    for (const QString &folder : {songs, masks, work})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString &file : {songs + "/a.mp3", masks + "/m.msk"}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(work));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(before); });
+
+    // Runs the real dialog, notes the folder it shows and chooses `choose` there (a
+    // name in that folder), or cancels.
+    const auto run = [](TOpenDialog &dialog, const QString &choose) {
+        QString shown;
+        driveModal([&] { dialog.Execute(); }, [&](QWidget *box) {
+            auto *fd = qobject_cast<QFileDialog *>(box);
+            ASSERT_NE(fd, nullptr);
+            shown = QFileInfo(fd->directory().absolutePath()).canonicalFilePath();
+            if (choose.isEmpty()) {
+                box->close();
+                return;
+            }
+            auto *edit = box->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            edit->setText(choose);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        return shown;
+    };
+    const auto real = [](const QString &folder) { return QFileInfo(folder).canonicalFilePath(); };
+
+    TOpenDialog song; // no folder of its own yet
+    song.SetOptions(ofFileMustExist);
+    TOpenDialog mask;
+    mask.SetInitialDir(masks);
+    mask.SetOptions(ofFileMustExist);
+    TSaveDialog list;
+    list.SetFileName(QStringLiteral("MyPlayList"));
+    list.SetInitialDir(QStringLiteral("MyPlayList")); // a folder that is not there
+
+    EXPECT_EQ(run(mask, QStringLiteral("m.msk")), real(masks));
+    EXPECT_EQ(run(song, QString()), real(work)) << "not where the mask was chosen";
+    EXPECT_EQ(run(list, QString()), real(work));
+    song.SetInitialDir(songs);
+    EXPECT_EQ(run(song, QStringLiteral("a.mp3")), real(songs));
+    // Its own last file counts over its initial folder, and a later choice elsewhere
+    // by another dialog moves neither.
+    song.SetInitialDir(work);
+    EXPECT_EQ(run(mask, QStringLiteral("m.msk")), real(masks));
+    EXPECT_EQ(run(song, QString()), real(songs));
+    EXPECT_EQ(run(mask, QString()), real(masks));
 }
 
 // Run in a child process by the test below: the answers come from the environment's

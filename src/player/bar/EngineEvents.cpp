@@ -2,7 +2,8 @@
 // time, position, stream facts and output levels into the transport buttons, the
 // time labels, the seek sliders, the file-information window, the tray icon's hint,
 // the skinned window's scrolling title and the volume and balance bars. Refusals of
-// play, open and output registration are shown in an error box.
+// play, open and output registration are shown in an error box, except a Play that
+// was refused only because the open before it was.
 #include "player/bar/MainBar.h"
 
 #include "engine/XaudioPlayer.h"
@@ -110,8 +111,18 @@ void TForm1::connectEngineEvents()
 void TForm1::XaudioPlayerNotifyNack(std::uint8_t Command, std::int16_t Code)
 {
     switch (Command) {
-    case TXaudioPlayer::CommandPlay: ShowEngineError(QStringLiteral("Cannot Play Stream"), Code); break;
-    case TXaudioPlayer::CommandInputOpen: ShowEngineError(QStringLiteral("Cannot Open Input"), Code); break;
+    case TXaudioPlayer::CommandPlay:
+        // The Play that follows a refused open finds no input. Its box would only
+        // stand over the open's, which tells the user why; it is not shown.
+        if (m_openRefused && Code == TXaudioPlayer::ErrorNoInput)
+            break;
+        ShowEngineError(QStringLiteral("Cannot Play Stream"), Code);
+        break;
+    case TXaudioPlayer::CommandInputOpen:
+        // Noted before the box opens: the Play refusal arrives while it waits.
+        m_openRefused = true;
+        ShowEngineError(QStringLiteral("Cannot Open Input"), Code);
+        break;
     case TXaudioPlayer::CommandOutputModuleRegister:
         ShowEngineError(QStringLiteral("Cannot Register Output Module"), Code);
         break;

@@ -118,6 +118,10 @@ public:
 
     // The engine component (owned by this window).
     TXaudioPlayer *engine() const { return Engine.get(); }
+    // Hands a song to the engine as its new input (LoadSong). Until the next one, a
+    // refusal of this open is remembered: a Play then refused because no input is open
+    // is refused only for that, and the open's own error box has already said why.
+    void openInput(const QString &path);
 
     // Start-up and exit (MainBarSettings.cpp).
     void FormCreate();
@@ -312,6 +316,8 @@ private:
     // balance before its snap to the centre comes back.
     std::vector<int> m_unechoedBalance;
     std::vector<int> m_unechoedPcm;
+    // The engine refused to open the input last handed to it (see openInput).
+    bool m_openRefused = false;
 };
 
 inline TForm1 *Form1 = nullptr;

@@ -125,6 +125,12 @@ void TForm1::PlayBtnClick()
     Engine->Play();
 }
 
+void TForm1::openInput(const QString &path)
+{
+    m_openRefused = false;
+    Engine->InputOpen(path);
+}
+
 void TForm1::PauseBtnClick()
 {
     Engine->Pause();
@@ -179,7 +185,7 @@ void startSong(const QString &path)
     // to it as an absolute path, so that a file in a folder named "http:" is played as
     // the file it is.
     const bool relativeFile = !path.startsWith(QLatin1Char('/')) && isFile(path);
-    Form1->engine()->InputOpen(relativeFile ? QDir::current().absoluteFilePath(path) : path);
+    Form1->openInput(relativeFile ? QDir::current().absoluteFilePath(path) : path);
     if (MpegInfo)
         MpegInfo->SetFileName(toLocalBytes(path).toStdString());
     if (Form2->AutoPlay->isChecked())
