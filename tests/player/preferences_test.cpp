@@ -451,19 +451,19 @@ TEST_F(Preferences, TheMasksPageShowsItsPicture)
 // not before, and then once for all later showings.
 TEST_F(Preferences, TheMasksPictureIsDrawnAtTheFirstShowing)
 {
-    TForm2 form;
-    EXPECT_TRUE(form.Image1->pixmap().isNull()) << "drawn while the window is hidden";
-    form.PageControl1->setCurrentIndex(5);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    const QPixmap drawn = form.Image1->pixmap();
+    TForm2 fresh;
+    EXPECT_TRUE(fresh.Image1->pixmap().isNull()) << "drawn while the window is hidden";
+    fresh.PageControl1->setCurrentIndex(5);
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    const QPixmap drawn = fresh.Image1->pixmap();
     ASSERT_FALSE(drawn.isNull());
     EXPECT_EQ(drawn.toImage(), maskPagePicture().toImage());
-    EXPECT_EQ(drawn.size(), form.Image1->size());
+    EXPECT_EQ(drawn.size(), fresh.Image1->size());
     // What the page shows in the picture's place is the picture.
-    QImage page(form.Image1->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage page(fresh.Image1->size(), QImage::Format_ARGB32_Premultiplied);
     page.fill(Qt::transparent);
-    form.Image1->render(&page, QPoint(), QRegion(), QWidget::DrawChildren);
+    fresh.Image1->render(&page, QPoint(), QRegion(), QWidget::DrawChildren);
     QImage expected = page;
     expected.fill(Qt::transparent);
     {
@@ -471,10 +471,10 @@ TEST_F(Preferences, TheMasksPictureIsDrawnAtTheFirstShowing)
         p.drawPixmap(0, 0, drawn);
     }
     EXPECT_EQ(page, expected);
-    form.hide();
-    form.show();
-    EXPECT_EQ(form.Image1->pixmap().cacheKey(), drawn.cacheKey()) << "drawn anew at a later showing";
-    form.hide();
+    fresh.hide();
+    fresh.show();
+    EXPECT_EQ(fresh.Image1->pixmap().cacheKey(), drawn.cacheKey()) << "drawn anew at a later showing";
+    fresh.hide();
 }
 
 } // namespace
