@@ -1,7 +1,11 @@
 // ProgramIcons: the pictures of the programs' icons among the built-in resources.
 #include "ProgramIcons.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QHash>
+#include <QPixmap>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -20,6 +24,32 @@ QString iconFolder(const QString &name)
     static const bool ready = (initProgramIconResources(), true);
     (void)ready;
     return QStringLiteral(":/icons/") + name;
+}
+
+// The pictures decoded so far, by icon name and size. The store is a child of the
+// application object, so its pixmaps go before the window system they belong to.
+class DecodedPictures : public QObject {
+public:
+    using QObject::QObject;
+    QHash<QString, QHash<int, QPixmap>> pictures;
+};
+
+QPixmap decodedPicture(const QString &name, int size)
+{
+    static QPointer<DecodedPictures> store;
+    if (!store) {
+        QCoreApplication *app = QCoreApplication::instance();
+        if (!app)
+            return QPixmap();
+        store = new DecodedPictures(app);
+    }
+    QHash<int, QPixmap> &sizes = store->pictures[name];
+    auto found = sizes.constFind(size);
+    if (found != sizes.constEnd())
+        return *found;
+    const QPixmap picture(programIconFile(name, size));
+    sizes.insert(size, picture);
+    return picture;
 }
 
 } // namespace
@@ -45,12 +75,32 @@ QString programIconFile(const QString &name, int size)
     return iconFolder(name) + QStringLiteral("/%1.png").arg(size);
 }
 
-QIcon programIcon(const QString &name)
+QIcon programIcon(const QString &name, const QList<int> &sizes)
 {
     QIcon icon;
-    for (int size : programIconSizes(name))
-        icon.addFile(programIconFile(name, size), QSize(size, size));
+    for (int size : programIconSizes(name)) {
+        if (!sizes.contains(size))
+            continue;
+        const QPixmap picture = decodedPicture(name, size);
+        if (!picture.isNull())
+            icon.addPixmap(picture);
+    }
     return icon;
+}
+
+QIcon programIcon(const QString &name)
+{
+    return programIcon(name, programIconSizes(name));
+}
+
+QIcon programWindowIcon(const QString &name)
+{
+    return programIcon(name, WindowIconSizes);
+}
+
+QIcon programTrayIcon(const QString &name)
+{
+    return programIcon(name, TrayIconSizes);
 }
 
 } // namespace zelbar

@@ -74,9 +74,9 @@ TForm3::TForm3(QWidget *parent)
     white.setColor(QPalette::Window, Qt::white);
     panel->setPalette(white);
     panel->setGeometry(6, 6, 401, 208);
-    auto *image = new QLabel(panel);
-    image->setPixmap(aboutPicture());
-    image->setGeometry(99, 10, 203, 95);
+    // The picture is drawn when the box first shows (showEvent).
+    Image1 = new QLabel(panel);
+    Image1->setGeometry(99, 10, 203, 95);
     auto *version = new QLabel(QStringLiteral("Version 1.4"), panel);
     version->setAlignment(Qt::AlignCenter);
     version->setFont(formPixelFont(QStringLiteral("Arial"), 16, true));
@@ -120,6 +120,15 @@ TForm3::~TForm3()
 {
     if (Form3 == this)
         Form3 = nullptr;
+}
+
+void TForm3::showEvent(QShowEvent *event)
+{
+    // The box is made at start and opened in few runs: its picture costs the start
+    // nothing.
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(aboutPicture());
+    QWidget::showEvent(event);
 }
 
 void TForm3::ExitClick()

@@ -4,6 +4,7 @@
 // always opens it on its first page.
 #include <QWidget>
 
+class QLabel;
 class QTabWidget;
 
 namespace zelbar {
@@ -24,8 +25,12 @@ public:
     QTabWidget *PageControl1;
     THyperLink *HyperLink1;
     TShakeBtn *Exit;
+    QLabel *Image1; // the first page's picture
 
     void ExitClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 inline TForm3 *Form3 = nullptr;

@@ -68,7 +68,7 @@ int RunEditor(int argc, char **argv)
     ZelbarApplication app(argc, argv);
     installWindowsFonts();
     QApplication::setApplicationName(QStringLiteral("Zelbar Drapel"));
-    QApplication::setWindowIcon(programIcon(QStringLiteral("zelbardrapel")));
+    QApplication::setWindowIcon(programWindowIcon(QStringLiteral("zelbardrapel")));
     QApplication::setQuitOnLastWindowClosed(false);
     CreateEditorWindows();
     Form1->show();

@@ -8,6 +8,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
 #include "player/windows/FormSupport.h"
+#include "player/windows/PreferencesArt.h"
 #include "support/Fixtures.h"
 #include "widgets/Dialogs.h"
 #include "widgets/GradientCaption.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTest>
 #include <QSet>
@@ -443,6 +445,36 @@ TEST_F(Preferences, TheMasksPageShowsItsPicture)
     }
     Form2->hide();
     Form2->PageControl1->setCurrentIndex(0);
+}
+
+// The window is made at start and hidden: its picture is drawn when it first shows,
+// not before, and then once for all later showings.
+TEST_F(Preferences, TheMasksPictureIsDrawnAtTheFirstShowing)
+{
+    TForm2 fresh;
+    EXPECT_TRUE(fresh.Image1->pixmap().isNull()) << "drawn while the window is hidden";
+    fresh.PageControl1->setCurrentIndex(5);
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    const QPixmap drawn = fresh.Image1->pixmap();
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(drawn.toImage(), maskPagePicture().toImage());
+    EXPECT_EQ(drawn.size(), fresh.Image1->size());
+    // What the page shows in the picture's place is the picture.
+    QImage page(fresh.Image1->size(), QImage::Format_ARGB32_Premultiplied);
+    page.fill(Qt::transparent);
+    fresh.Image1->render(&page, QPoint(), QRegion(), QWidget::DrawChildren);
+    QImage expected = page;
+    expected.fill(Qt::transparent);
+    {
+        QPainter p(&expected);
+        p.drawPixmap(0, 0, drawn);
+    }
+    EXPECT_EQ(page, expected);
+    fresh.hide();
+    fresh.show();
+    EXPECT_EQ(fresh.Image1->pixmap().cacheKey(), drawn.cacheKey()) << "drawn anew at a later showing";
+    fresh.hide();
 }
 
 } // namespace

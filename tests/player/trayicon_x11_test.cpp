@@ -1,7 +1,8 @@
 // The tray icon on an X server of this program's own with a notification area (a
 // window of the test holds the tray's selection, as a panel does): the player's icon
 // has its picture before it is shown, so Qt never warns "No Icon set", and the tray
-// icon component shows nothing until it has a picture. Skipped without Xvfb.
+// icon component shows nothing until it has a picture; the picture at rest is made
+// for the notification area. Skipped without Xvfb.
 // labels: xvfb
 #include "PlaylistWindowFixture.h"
 #include "support/PrivateDisplay.h"
@@ -83,6 +84,22 @@ TEST_F(TrayIconOnX11, ThePlayersIconHasItsPictureBeforeItShows)
     EXPECT_FALSE(shown->icon().pixmap(16, 16).isNull());
     // At rest it is the player's own picture.
     EXPECT_EQ(shown->icon().pixmap(16, 16).toImage(), programIcon(QStringLiteral("zelbar")).pixmap(16, 16).toImage());
+}
+
+// The icon at rest holds the sizes of a notification-area slot, not the large ones
+// of the icon theme, and the very pictures the program's other icons were given:
+// each size of the player's picture is decoded once.
+TEST_F(TrayIconOnX11, ThePlayersIconHasTheSlotsSizesDecodedOnce)
+{
+    const QIcon rest = shownIcon(Form1->TrayIcon)->icon();
+    ASSERT_FALSE(rest.availableSizes().isEmpty());
+    for (const QSize &size : rest.availableSizes())
+        EXPECT_LE(size.width(), 48) << size.width();
+    const QIcon everySize = programIcon(QStringLiteral("zelbar"));
+    for (int size : {16, 24}) {
+        EXPECT_TRUE(rest.availableSizes().contains(QSize(size, size))) << size;
+        EXPECT_EQ(rest.pixmap(size, size).cacheKey(), everySize.pixmap(size, size).cacheKey()) << size;
+    }
 }
 
 TEST_F(TrayIconOnX11, AnIconWithoutAPictureWaitsForOne)

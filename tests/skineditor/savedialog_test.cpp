@@ -7,7 +7,9 @@
 #include "widgets/Dialogs.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 #include <QTabWidget>
 #include <QTest>
 
@@ -83,6 +85,30 @@ TEST_F(SaveDialogTest, TheAboutBoxOpensOnItsFirstPage)
     EXPECT_FALSE(Form3->isVisible());
     Form1->About1Click();
     EXPECT_EQ(Form3->PageControl1->currentIndex(), 0);
+}
+
+// The box is made at start and hidden: its picture is drawn when it first shows, and
+// then once for all later showings.
+TEST_F(SaveDialogTest, TheAboutPictureIsDrawnAtTheFirstShowing)
+{
+    TForm3 box;
+    EXPECT_TRUE(box.Image1->pixmap().isNull()) << "drawn while the box is hidden";
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QPixmap drawn = box.Image1->pixmap();
+    ASSERT_FALSE(drawn.isNull());
+    EXPECT_EQ(drawn.size(), box.Image1->size());
+    // A drawing, not a plain patch: many colours.
+    const QImage image = drawn.toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 20);
+    box.hide();
+    box.show();
+    EXPECT_EQ(box.Image1->pixmap().cacheKey(), drawn.cacheKey()) << "drawn anew at a later showing";
+    box.hide();
 }
 
 TEST(CommandLineMaskTest, TheArgumentsAreJoinedAndTheEndingDecides)

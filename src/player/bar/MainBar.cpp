@@ -209,7 +209,7 @@ TForm1::TForm1(QWidget *parent)
     TrayIcon = new TRxTrayIcon(this);
     TrayIcon->setHint(QStringLiteral("Zelbar Version 1.4"));
     // The player's own picture at rest, given before the icon is shown.
-    TrayIcon->setIcon(programIcon(QStringLiteral("zelbar")));
+    TrayIcon->setIcon(programTrayIcon(QStringLiteral("zelbar")));
     Vumeter = new TVumeter(this);
     Vumeter->setSource([this]() -> std::pair<int, int> {
         if (!Engine)

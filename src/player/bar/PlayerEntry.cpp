@@ -170,7 +170,7 @@ int runPlayer(int argc, char **argv)
     engine::initGlobal();
     ZelbarApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Zelbar"));
-    QApplication::setWindowIcon(programIcon(QStringLiteral("zelbar")));
+    QApplication::setWindowIcon(programWindowIcon(QStringLiteral("zelbar")));
     // Closing the main window ends the program; closing any other window hides it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // The toolkit fills large areas from a pool of threads. The player's pictures are

@@ -202,8 +202,8 @@ TForm2::TForm2(QWidget *parent)
     songs->setGeometry(336, 64, 40, 16);
 
     QWidget *masks = page(PageControl1, QStringLiteral("Masks"));
+    // The picture is drawn when the window first shows (showEvent).
     Image1 = new QLabel(masks);
-    Image1->setPixmap(maskPagePicture());
     Image1->setGeometry(302, 8, MaskPictureWidth, MaskPictureHeight);
     UseMask = checkBox(masks, QStringLiteral("Active Mask Mode"), true, {10, 10, 250, 20});
     LoadBtn = button(masks, QStringLiteral("Load Mask"), {10, 40, 150, 25});
@@ -254,6 +254,15 @@ void TForm2::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setPen(toQColor(cl::BtnShadow));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TForm2::showEvent(QShowEvent *event)
+{
+    // The window is made at start but shown in few runs, and then later: its
+    // picture costs the start nothing.
+    if (Image1->pixmap().isNull())
+        Image1->setPixmap(maskPagePicture());
+    QDialog::showEvent(event);
 }
 
 void TForm2::FormCreate()

@@ -110,6 +110,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 };
 
 inline TForm2 *Form2 = nullptr;
