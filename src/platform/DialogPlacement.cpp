@@ -24,6 +24,7 @@ namespace {
 // known; later moves are the user's.
 constexpr qint64 FrameWaitMs = 3000;
 const char PlaceUntilProperty[] = "zelbarPlaceDialogUntil";
+const char FrameAtProperty[] = "zelbarDialogFrameAt";
 
 // The frame of the last window the window manager framed; before any, a guess on the
 // generous side, so that a dialog rather stands a little too far from a dock.
@@ -129,17 +130,20 @@ void placeShownDialog(QWidget *dialog)
         frame.moveCenter(ScreenArea().center());
     }
     const QPoint at = placeOnScreen(frame);
+    dialog->setProperty(FrameAtProperty, at);
     // A dialog not yet framed is always moved: the toolkit would centre it by a
     // place meant for its frame and put its client area there.
     if (!known || at != frame.topLeft())
         moveFrameTo(dialog, at);
 }
 
-// Once the manager has framed the dialog: its real frame brought on the screen.
+// Once the manager has framed the dialog: its real frame put where the frame was
+// meant to stand (the guess of its size may have been off), on the screen.
 void placeFramedDialog(QWidget *dialog)
 {
     const QRect frame = dialog->frameGeometry();
-    const QPoint at = placeOnScreen(frame);
+    const QVariant meant = dialog->property(FrameAtProperty);
+    const QPoint at = placeOnScreen(meant.isValid() ? QRect(meant.toPoint(), frame.size()) : frame);
     if (at != frame.topLeft())
         dialog->move(at);
 }
