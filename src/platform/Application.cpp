@@ -4,6 +4,7 @@
 
 #include "ClassLibError.h"
 #include "DialogHook.h"
+#include "DialogPlacement.h"
 
 #include <QMessageBox>
 
@@ -17,6 +18,7 @@ namespace zelbar {
 ZelbarApplication::ZelbarApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     installWindowsFonts();
+    placeDialogs();
 }
 
 bool ZelbarApplication::notify(QObject *receiver, QEvent *event)

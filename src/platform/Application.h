@@ -3,7 +3,8 @@
 // "application's default error box": an exception that a handler lets out
 // (ClassLibError or any std::exception) ends that handler and is shown in an error
 // box with the application title as caption; the program goes on. The box goes
-// through the dialog hook (kind "ErrorBox").
+// through the dialog hook (kind "ErrorBox"). It also places every modal dialog on the
+// screen (DialogPlacement.h).
 #include <QApplication>
 #include <QFont>
 

@@ -1,5 +1,5 @@
-// Keeping dialogs clear of the dock windows: the placing rule and the application
-// event filter that applies it to each modal dialog as it is shown and framed.
+// Placing the modal dialogs: the placing rule and the application event filter that
+// applies it to each modal dialog as it is shown and framed.
 #include "platform/DialogPlacement.h"
 
 #include "platform/ScreenPlace.h"
@@ -23,7 +23,8 @@ namespace {
 // How long after a dialog is shown its place is checked again once its frame is
 // known; later moves are the user's.
 constexpr qint64 FrameWaitMs = 3000;
-const char ClearUntilProperty[] = "zelbarClearOfDocksUntil";
+const char PlaceUntilProperty[] = "zelbarPlaceDialogUntil";
+const char FrameAtProperty[] = "zelbarDialogFrameAt";
 
 // The frame of the last window the window manager framed; before any, a guess on the
 // generous side, so that a dialog rather stands a little too far from a dock.
@@ -62,20 +63,100 @@ bool framedByManager(const QWidget *window)
            !flags.testFlag(Qt::X11BypassWindowManagerHint);
 }
 
-void moveClearOfDocks(QWidget *dialog)
+// The frame's widths as the toolkit knows them, or, before the manager has framed the
+// window, as they will most likely be; none for a window that no manager frames.
+QMargins frameMargins(const QWidget *window)
 {
-    const QList<QRect> docks = dockPlaces();
-    if (docks.isEmpty())
+    if (!framedByManager(window))
+        return {};
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    if (outer != inner) {
+        lastFrameMargins() = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                      outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        return lastFrameMargins();
+    }
+    return lastFrameMargins();
+}
+
+bool frameKnown(const QWidget *window)
+{
+    return window->frameGeometry() != window->geometry();
+}
+
+// The window a dialog is centred over: its owner while that shows (a hidden bar
+// stands for the skinned window that shows in its place), else the active window.
+const QWidget *centreWindow(const QWidget *dialog)
+{
+    const QWidget *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    if (owner && owner->isVisible())
+        return owner;
+    const QWidget *active = QApplication::activeWindow();
+    if (active && active != dialog && active->isVisible())
+        return active;
+    return nullptr;
+}
+
+// The frame's top-left corner brought inside the available area of the screen that
+// holds most of it, and clear of the docks.
+QPoint placeOnScreen(const QRect &frame)
+{
+    return placeClear(frame, dockPlaces(), {}, AreaAround(frame));
+}
+
+// Moves the dialog so that its frame stands at `at`. Before the manager has framed
+// it, the toolkit places its client area at the point it is given.
+void moveFrameTo(QWidget *dialog, QPoint at)
+{
+    if (frameKnown(dialog)) {
+        dialog->move(at);
         return;
-    const QRect frame = outerRect(dialog);
-    if (coveredArea(frame, docks) == 0)
-        return;
-    const QPoint at = placeClear(frame, docks, {}, AreaAround(frame));
+    }
+    const QMargins m = frameMargins(dialog);
+    dialog->move(at + QPoint(m.left(), m.top()));
+}
+
+// As the dialog is shown: the place the program gave it, or the middle of the window
+// it is opened from, brought on the screen and clear of the docks.
+void placeShownDialog(QWidget *dialog)
+{
+    const bool known = frameKnown(dialog);
+    QRect frame(QPoint(), dialog->size().grownBy(frameMargins(dialog)));
+    if (dialog->testAttribute(Qt::WA_Moved)) {
+        frame.moveTopLeft(known ? dialog->frameGeometry().topLeft() : dialog->pos());
+    } else if (const QWidget *over = centreWindow(dialog)) {
+        frame.moveCenter(outerRect(over).center());
+    } else {
+        frame.moveCenter(ScreenArea().center());
+    }
+    const QPoint at = placeOnScreen(frame);
+    dialog->setProperty(FrameAtProperty, at);
+    // A dialog not yet framed is always moved: the toolkit would centre it by a
+    // place meant for its frame and put its client area there.
+    if (!known || at != frame.topLeft())
+        moveFrameTo(dialog, at);
+}
+
+// Once the manager has framed the dialog: its real frame put where the frame was
+// meant to stand (the guess of its size may have been off), on the screen.
+void placeFramedDialog(QWidget *dialog)
+{
+    const QRect frame = dialog->frameGeometry();
+    const QVariant meant = dialog->property(FrameAtProperty);
+    const QPoint at = placeOnScreen(meant.isValid() ? QRect(meant.toPoint(), frame.size()) : frame);
     if (at != frame.topLeft())
         dialog->move(at);
 }
 
-class DockClearance : public QObject {
+bool isPlacedDialog(const QWidget *window)
+{
+    if (!window || !window->isWindow() || !window->isModal() || isDockWindow(window))
+        return false;
+    const Qt::WindowType type = window->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen;
+}
+
+class DialogPlaces : public QObject {
 public:
     using QObject::QObject;
 
@@ -86,24 +167,25 @@ protected:
         if (type != QEvent::Show && type != QEvent::Move && type != QEvent::WindowActivate)
             return false;
         auto *dialog = qobject_cast<QWidget *>(watched);
-        if (!dialog || !dialog->isWindow() || !dialog->isModal() || isDockWindow(dialog))
+        if (!dialog || !isPlacedDialog(dialog))
             return false;
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         if (type == QEvent::Show) {
-            moveClearOfDocks(dialog);
+            placeShownDialog(dialog);
             // A framed dialog is looked at again once its frame is known.
-            dialog->setProperty(ClearUntilProperty,
-                                framedByManager(dialog) ? QVariant(now + FrameWaitMs) : QVariant());
+            dialog->setProperty(PlaceUntilProperty, framedByManager(dialog) && !frameKnown(dialog)
+                                                        ? QVariant(now + FrameWaitMs)
+                                                        : QVariant());
             return false;
         }
-        const QVariant until = dialog->property(ClearUntilProperty);
+        const QVariant until = dialog->property(PlaceUntilProperty);
         if (!until.isValid())
             return false;
         if (now > until.toLongLong()) {
-            dialog->setProperty(ClearUntilProperty, QVariant());
-        } else if (dialog->frameGeometry() != dialog->geometry()) {
-            dialog->setProperty(ClearUntilProperty, QVariant());
-            moveClearOfDocks(dialog);
+            dialog->setProperty(PlaceUntilProperty, QVariant());
+        } else if (frameKnown(dialog)) {
+            dialog->setProperty(PlaceUntilProperty, QVariant());
+            placeFramedDialog(dialog);
         }
         return false;
     }
@@ -149,27 +231,19 @@ QList<QRect> dockPlaces()
 
 QRect outerRect(const QWidget *window)
 {
-    const QRect inner = window->geometry();
-    if (!framedByManager(window))
-        return inner;
-    const QRect outer = window->frameGeometry();
-    if (outer != inner) {
-        lastFrameMargins() = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                                      outer.right() - inner.right(), outer.bottom() - inner.bottom());
-        return outer;
-    }
+    if (frameKnown(window) || !framedByManager(window))
+        return window->frameGeometry();
     // Not framed yet: the window's position is where its frame will stand.
-    const QMargins m = lastFrameMargins();
-    return QRect(window->pos(), inner.size().grownBy(m));
+    return QRect(window->pos(), window->size().grownBy(frameMargins(window)));
 }
 
-void keepDialogsClearOfDocks()
+void placeDialogs()
 {
-    static DockClearance *clearance = nullptr;
-    if (clearance || !qApp)
+    static DialogPlaces *places = nullptr;
+    if (places || !qApp)
         return;
-    clearance = new DockClearance(qApp);
-    qApp->installEventFilter(clearance);
+    places = new DialogPlaces(qApp);
+    qApp->installEventFilter(places);
 }
 
 } // namespace zelbar

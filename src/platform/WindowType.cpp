@@ -2,8 +2,6 @@
 // asking which are marked.
 #include "WindowType.h"
 
-#include "platform/DialogPlacement.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QVariant>
@@ -45,9 +43,6 @@ void setDockWindow(QWidget *window, bool dock)
     if (!window || !window->isWindow())
         return;
     window->setProperty(DockProperty, dock);
-    // The window manager places dialogs without knowing the docks.
-    if (dock)
-        keepDialogsClearOfDocks();
     if (!onX11() || window->windowFlags().testFlag(Qt::X11BypassWindowManagerHint) == dock)
         return;
     static DockActivation *activation = nullptr;

@@ -26,7 +26,10 @@ QApplication &app()
     static QApplication *instance = [] {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
+        auto *application = new QApplication(argc, argv);
+        // As the programs' application object does.
+        placeDialogs();
+        return application;
     }();
     return *instance;
 }
@@ -70,7 +73,7 @@ TEST(DialogPlacement, AModalDialogShownWhileABarDocksStandsClearOfIt)
     const Case cases[] = {
         {"over the shown bar", right - 80, {right - 300, 100}, true, true},
         {"over the place of a bar slid off", right - 1, {right - 300, 100}, true, true},
-        {"below the bar", right - 80, {right - 300, 400}, true, false},
+        {"below the bar", right - 80, {right - 420, 400}, true, false},
         {"left of the bar", right - 80, {right - 520, 100}, true, false},
         {"not modal", right - 80, {right - 300, 100}, false, false},
     };

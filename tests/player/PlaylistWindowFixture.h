@@ -5,6 +5,7 @@
 #include "PlayerWindows.h"
 #include "components/FountainFill.h"
 #include "platform/DialogHook.h"
+#include "platform/DialogPlacement.h"
 #include "player/formats/PlaylistFiles.h"
 #include "widgets/ExplorerButton.h"
 #include "widgets/FnpListBox.h"
@@ -41,6 +42,8 @@ struct Player {
         static char name[] = "Zelbar";
         static char *argv[] = {name, nullptr};
         app = new QApplication(argc, argv);
+        // As the programs' application object does.
+        zelbar::placeDialogs();
         QGuiApplication::setQuitOnLastWindowClosed(false);
         playertest::makePlayerWindows();
     }

@@ -3,7 +3,8 @@
 // windows have and no others (the Preferences window, whose gradient caption is its
 // title bar, has no frame of the manager's at all); a dialog opened while the bar
 // docks stands clear of the bar; the colour dialog starts on the button's colour and
-// leaves the Preferences window in sight. Skipped without Xvfb or openbox.
+// leaves the Preferences window in sight; the windows that draw a caption of their
+// own have no title bar of the manager's above it. Skipped without Xvfb or openbox.
 // labels: xvfb
 #include "PlaylistWindowFixture.h"
 #include "support/Eventually.h"
@@ -12,6 +13,8 @@
 #include "components/CoolColorPickBtn.h"
 #include "components/MsgBox.h"
 #include "player/windows/FormSupport.h"
+#include "widgets/CaptionBar.h"
+#include "widgets/GradientCaption.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -281,4 +284,39 @@ TEST_F(DialogsOnOpenbox, TheColourDialogStartsOnTheColourAndLeavesThePreferences
                 << place.height();
         });
     });
+}
+
+// The windows that paint a caption of their own (file information, tag editor, add
+// files, statistics, equalizer) show it as their only title bar: the manager frames
+// them with nothing, so no second title bar with buttons of the manager's stands
+// above their own, and the top rows of the window on the screen are their caption.
+TEST_F(DialogsOnOpenbox, WindowsWithACaptionOfTheirOwnHaveNoSecondTitleBar)
+{
+    struct Case {
+        const char *name;
+        QWidget *window;
+        QWidget *caption; // what stands at the window's top
+    } cases[] = {
+        {"file information", Form5, Form5->PGCaptionBar1},
+        {"tag editor", Form6, Form6->RxGradientCaption1},
+        {"add files", Form7, Form7->FountainFill1},
+        {"statistics", Form9, Form9->FountainFill1},
+        {"equalizer", Form11, Form11->FountainFill1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.window->show();
+        ASSERT_TRUE(framed(c.window));
+        EXPECT_EQ(frameExtents(c.window), (QList<int>{0, 0, 0, 0}));
+        const QRect place = onScreen(c.window);
+        EXPECT_EQ(place.size(), c.window->size()) << "no frame round the window";
+        EXPECT_EQ(c.caption->mapTo(c.window, QPoint(0, 0)), QPoint(0, 0)) << "its caption runs across its top";
+        // The caption's own pixels stand at the window's top on the screen.
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(0, place.x(), place.y(), place.width(), 4)
+                                 .toImage();
+        const QImage drawn = c.caption->grab(QRect(0, 0, place.width(), 4)).toImage();
+        EXPECT_EQ(shown.pixelColor(place.width() / 2, 2), drawn.pixelColor(place.width() / 2, 2));
+        c.window->hide();
+    }
 }

@@ -14,7 +14,7 @@
 #include "player/windows/FormSupport.h"
 #include "player/windows/GradientFrame.h"
 #include "player/windows/Playlist.h"
-#include "widgets/ExplorerButton.h"
+#include "player/windows/TitleStrip.h"
 #include "widgets/FileIterator.h"
 #include "widgets/FileOperation.h"
 #include "widgets/FnpListBox.h"
@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -253,16 +252,12 @@ TForm7::TForm7(QWidget *parent)
     setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
     FountainFill1 = new TFountainFill(this);
-    TitleLabel = new TCoolLabel(FountainFill1);
-    TitleLabel->SetCaption(QStringLiteral("Zelbar...   Add file(s) or directory"));
-    TitleLabel->SetTransparent(true);
+    FountainFill1->resize(DesignWidth, GradientFrameTitle);
+    TitleStrip1 = new TitleStrip(this, FountainFill1, QStringLiteral("Zelbar...   Add file(s) or directory"),
+                                 formFont(QStringLiteral("Arial"), 9, true), [this] { ExitBtnClick(); });
+    TitleLabel = TitleStrip1->Title();
     TitleLabel->SetFontColor(cl::White);
-    TitleLabel->SetFont(formFont(QStringLiteral("Arial"), 9, true));
-    TitleLabel->setGeometry(8, 2, 300, 16);
-    ExitBtn = new TExplorerButton(FountainFill1);
-    ExitBtn->setCaption(QStringLiteral("X"));
-    ExitBtn->setToolTip(QStringLiteral("Close"));
-    ExitBtn->setGeometry(DesignWidth - 16, 4, 12, 12);
+    ExitBtn = TitleStrip1->CloseButton();
     FountainFill2 = new TFountainFill(this);
     FountainFill3 = new TFountainFill(this);
     FountainFill4 = new TFountainFill(this);
@@ -319,12 +314,9 @@ TForm7::TForm7(QWidget *parent)
     DriveComboBox1->OnChange = [this](const QString &root) { DirectoryListBox1->setDirectory(root); };
     ADDBtn->OnClick = [this] { ADDBtnClick(); };
     connect(Remove, &QPushButton::clicked, this, [this] { RemoveClick(); });
-    ExitBtn->OnClick = [this] { ExitBtnClick(); };
     connect(FileListBox1, &QListWidget::itemDoubleClicked, this, [this] { ADDBtnClick(); });
     FileListBox1->installEventFilter(this);
-    for (QWidget *handle : std::initializer_list<QWidget *>{FountainFill1, TitleLabel})
-        handle->installEventFilter(this);
-    installEventFilter(this);
+    TitleStrip1->DragBy(this);
 
     centreOnScreen(this);
     FormCreate();
@@ -428,37 +420,12 @@ void TForm7::ExitBtnClick()
 
 bool TForm7::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::KeyRelease:
-        if (watched == FileListBox1) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            if (!key->isAutoRepeat())
-                FileListBox1KeyUp(virtualKey(*key));
-        }
-        break;
-    case QEvent::MouseButtonPress:
-        if (watched == this || watched == FountainFill1 || watched == TitleLabel) {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            if (mouse->button() == Qt::LeftButton)
-                m_titleGrab = mouse->globalPosition().toPoint() - pos();
-        }
-        break;
-    case QEvent::MouseMove:
-        if (watched == this || watched == FountainFill1 || watched == TitleLabel) {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            FountainFill1MouseMove(mouse->buttons() & Qt::LeftButton, mouse->globalPosition().toPoint());
-        }
-        break;
-    default:
-        break;
+    if (event->type() == QEvent::KeyRelease && watched == FileListBox1) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!key->isAutoRepeat())
+            FileListBox1KeyUp(virtualKey(*key));
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TForm7::FountainFill1MouseMove(bool leftHeld, QPoint global)
-{
-    if (leftHeld)
-        move(global - m_titleGrab);
 }
 
 bool TForm7::IteratorAddFileQuery(const QString &fullPath)

@@ -4,7 +4,6 @@
 // the folder tree found by a scan on a worker thread. Its folder list's folder is
 // saved as the setting Path4.
 #include <QListWidget>
-#include <QPoint>
 #include <QStringList>
 #include <QWidget>
 #include <deque>
@@ -17,11 +16,12 @@ class QPushButton;
 namespace zelbar {
 
 class TCoolLabel;
-class TExplorerButton;
 class TFileIterator;
 class TFileOperation;
 class TFountainFill;
 class TTovikButton1;
+class TTransparentButton;
+class TitleStrip;
 struct TIteratedFile;
 
 // The folder list: the folders from the root down to the current one (shown open),
@@ -74,6 +74,7 @@ public:
     ~TForm7() override;
 
     TFountainFill *FountainFill1; // the title gradient
+    TitleStrip *TitleStrip1;      // the title and the close button on it; moves the window
     TCoolLabel *TitleLabel;
     TFountainFill *FountainFill2; // the left, right and bottom frames
     TFountainFill *FountainFill3;
@@ -83,7 +84,7 @@ public:
     QListWidget *FileListBox1; // the MP2 and MP3 files of the folder
     TTovikButton1 *ADDBtn;
     QPushButton *Remove;
-    TExplorerButton *ExitBtn;
+    TTransparentButton *ExitBtn;
     QLabel *FilesNum;
     QLabel *FileNameLabel;
     TFileIterator *Iterator; // the folder-tree scan
@@ -100,8 +101,6 @@ public:
     // Key codes are virtual-key numbers.
     void FileListBox1KeyUp(int key);
     void ExitBtnClick();
-    // A move of the mouse over the window or its title, in global coordinates.
-    void FountainFill1MouseMove(bool leftHeld, QPoint global);
 
     // The scan's handlers. The query runs on the scan's worker thread.
     static bool IteratorAddFileQuery(const QString &fullPath);
@@ -122,7 +121,6 @@ private:
     void addScannedFiles();
     void finishScan();
 
-    QPoint m_titleGrab;
     // Files the scan handed over, waiting for their rows: reading a file's tag lets
     // other events run, among them the next file of the scan, whose row must still
     // come after this one.

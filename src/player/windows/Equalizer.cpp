@@ -10,6 +10,7 @@
 #include "player/bar/MainBar.h"
 #include "player/windows/FormSupport.h"
 #include "player/windows/GradientFrame.h"
+#include "player/windows/TitleStrip.h"
 #include "widgets/InputDlg.h"
 #include "widgets/TovikButton.h"
 #include "widgets/TransparentButton.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMouseEvent>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -109,17 +109,12 @@ TForm11::TForm11(QWidget *parent)
     dressGradientFrame(frame, cl::Silver);
     placeGradientFrame(frame, size());
 
-    CoolLabel1 = new TCoolLabel(this);
-    CoolLabel1->SetTransparent(true);
     QFont bold = font();
     bold.setBold(true);
-    CoolLabel1->SetFont(bold);
-    CoolLabel1->SetCaption(QStringLiteral("Zelbar Equalizer"));
-    CoolLabel1->move(10, 3);
-    ExitBtn = new TTransparentButton(this);
-    ExitBtn->setCaption(QStringLiteral("X"));
-    ExitBtn->setFrame(frNone);
-    ExitBtn->setGeometry(DesignWidth - GradientFrameWidth - 14, 4, 12, 12);
+    TitleStrip1 = new TitleStrip(this, FountainFill1, QStringLiteral("Zelbar Equalizer"), bold,
+                                 [this] { ExitBtnClick(); });
+    CoolLabel1 = TitleStrip1->Title();
+    ExitBtn = TitleStrip1->CloseButton();
 
     PitchLabel = new QLabel(QStringLiteral("Pitch"), this);
     PitchLabel->setGeometry(14, 26, 50, 14);
@@ -176,18 +171,15 @@ TForm11::TForm11(QWidget *parent)
         s->OnChange = [this] { RSlider1Change(); };
     // The check box's click event runs also when code changes its state.
     connect(EnableCheckBox, &QCheckBox::toggled, this, [this] { RSlider1Change(); });
-    ExitBtn->OnClick = [this] { ExitBtnClick(); };
     LeftRight->OnClick = [this] { LeftRightClick(); };
     ResetBtn->OnClick = [this] { ResetBtnClick(); };
     SaveBtn->OnClick = [this] { SaveBtnClick(); };
     connect(EQList, &QComboBox::activated, this, [this] { EQListChange(); });
     PitchBar->OnChange = [this] { PitchBarChange(); };
     PitchBar->OnStopTracking = [this] { PitchBarStopTracking(); };
-    for (QWidget *handle : std::initializer_list<QWidget *>{this, FountainFill1, FountainFill2,
-                                                            FountainFill3, FountainFill4}) {
-        handle->setMouseTracking(true);
-        handle->installEventFilter(this);
-    }
+    // The window is moved by its whole frame and by its own background.
+    for (QWidget *handle : std::initializer_list<QWidget *>{this, FountainFill2, FountainFill3, FountainFill4})
+        TitleStrip1->DragBy(handle);
 
     centreOnScreen(this);
     FormCreate();
@@ -332,25 +324,6 @@ void TForm11::PitchBarChange()
 void TForm11::PitchBarStopTracking()
 {
     PitchLabel->setText(QStringLiteral("Pitch"));
-}
-
-void TForm11::FormMouseMove(bool leftHeld, QPoint global)
-{
-    if (leftHeld)
-        move(global - m_grab);
-}
-
-bool TForm11::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton)
-            m_grab = mouse->globalPosition().toPoint() - pos();
-    } else if (event->type() == QEvent::MouseMove) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        FormMouseMove(mouse->buttons() & Qt::LeftButton, mouse->globalPosition().toPoint());
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace zelbar

@@ -6,7 +6,6 @@
 #include "player/formats/EqualizerPreset.h"
 #include "widgets/Slider.h"
 
-#include <QPoint>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -23,6 +22,7 @@ class TFountainFill;
 class TTovikButton1;
 class TTransparentButton;
 class Tinputdlg;
+class TitleStrip;
 
 class TForm11 : public QWidget {
     Q_OBJECT
@@ -34,6 +34,7 @@ public:
     TFountainFill *FountainFill2;
     TFountainFill *FountainFill3;
     TFountainFill *FountainFill4;
+    TitleStrip *TitleStrip1; // the title and the close button on the top strip; moves the window
     TTransparentButton *ExitBtn;
     TCoolLabel *CoolLabel1; // the title
     QWidget *CoolLabel2; // the row of band captions between the slider rows
@@ -56,8 +57,6 @@ public:
     std::function<void(const std::array<std::int8_t, 64> *table)> SetCodecEqualizer;
 
     void FormCreate();
-    // With the left button held the window follows the mouse, as if by a title bar.
-    void FormMouseMove(bool leftHeld, QPoint global);
     void ExitBtnClick();
     // The change event of every band slider and the click of "Use Equalizer".
     void RSlider1Change();
@@ -91,11 +90,7 @@ public:
 
     EqualizerPreset sliderValues() const;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    QPoint m_grab; // where the window was taken, from its top left corner
     QString m_partlyRead;                // the damaged file last loaded, or empty
     EqualizerPreset m_partlyReadValues;  // the sliders right after that load
 };

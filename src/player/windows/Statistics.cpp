@@ -12,7 +12,7 @@
 #include "player/windows/FormSupport.h"
 #include "player/windows/GradientFrame.h"
 #include "player/windows/Playlist.h"
-#include "widgets/ExplorerButton.h"
+#include "player/windows/TitleStrip.h"
 #include "widgets/FnpListBox.h"
 #include "widgets/TovikButton.h"
 
@@ -20,7 +20,6 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
-#include <QMouseEvent>
 
 namespace zelbar {
 
@@ -45,15 +44,12 @@ TForm9::TForm9(QWidget *parent)
     setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
     FountainFill1 = new TFountainFill(this);
-    TitleLabel = new TCoolLabel(FountainFill1);
-    TitleLabel->SetCaption(QStringLiteral("Statistics"));
-    TitleLabel->SetTransparent(true);
+    FountainFill1->resize(DesignWidth, TitleHeight);
+    TitleStrip1 = new TitleStrip(this, FountainFill1, QStringLiteral("Statistics"),
+                                 formFont(QStringLiteral("Arial"), 9, true), [this] { ExitBtnClick(); });
+    TitleLabel = TitleStrip1->Title();
     TitleLabel->SetFontColor(cl::White);
-    TitleLabel->SetFont(formFont(QStringLiteral("Arial"), 9, true));
-    TitleLabel->setGeometry(8, 2, 200, 16);
-    ExitBtn = new TExplorerButton(FountainFill1);
-    ExitBtn->setCaption(QStringLiteral("X"));
-    ExitBtn->setToolTip(QStringLiteral("Close"));
+    ExitBtn = TitleStrip1->CloseButton();
     FountainFill2 = new TFountainFill(this);
     FountainFill3 = new TFountainFill(this);
     FountainFill4 = new TFountainFill(this);
@@ -111,13 +107,11 @@ TForm9::TForm9(QWidget *parent)
     for (QAction *item : {SelectAll, InvertSelection, UnSelectAll})
         connect(item, &QAction::triggered, this, [this, item] { SelectClick(item); });
     connect(Clear, &QAction::triggered, this, [this] { ClearClick(); });
-    ExitBtn->OnClick = [this] { ExitBtnClick(); };
     TovikButton11->OnClick = [this] { TransparentButton2Click(); };
     TovikButton12->OnClick = [this] { TransparentButton1Click(); };
     StatListBox->OnDblClick = [this] { TransparentButton2Click(); };
     // The window is moved by its title and by its own background.
-    for (QWidget *handle : std::initializer_list<QWidget *>{this, FountainFill1, TitleLabel})
-        handle->installEventFilter(this);
+    TitleStrip1->DragBy(this);
 
     layoutControls();
     centreOnScreen(this);
@@ -135,7 +129,6 @@ void TForm9::layoutControls()
 {
     const int w = width();
     const int h = height();
-    ExitBtn->setGeometry(w - 16, 4, 12, 12);
     placeGradientFrame({FountainFill1, FountainFill2, FountainFill3, FountainFill4}, size());
     CoolLabel1->setGeometry(10, TitleHeight + 4, 330, 16);
     if (auto *numberHeading = findChild<TCoolLabel *>(QStringLiteral("NumberHeading")))
@@ -155,36 +148,6 @@ void TForm9::resizeEvent(QResizeEvent *event)
 void TForm9::contextMenuEvent(QContextMenuEvent *event)
 {
     PopupMenu1->popup(event->globalPos());
-}
-
-bool TForm9::eventFilter(QObject *watched, QEvent *event)
-{
-    const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
-        return QWidget::eventFilter(watched, event);
-    auto *mouse = static_cast<QMouseEvent *>(event);
-    // The window sees its own presses and those its controls pass on; only a press on
-    // no control (the window's background) starts a drag from it.
-    const bool title = watched == FountainFill1 || watched == TitleLabel;
-    if (watched == this && type == QEvent::MouseButtonPress)
-        m_backgroundDrag = mouse->button() == Qt::LeftButton && !childAt(mouse->position().toPoint());
-    if (!title && !(watched == this && m_backgroundDrag))
-        return QWidget::eventFilter(watched, event);
-    if (type == QEvent::MouseButtonPress) {
-        if (mouse->button() == Qt::LeftButton)
-            m_titleGrab = mouse->globalPosition().toPoint() - pos();
-    } else if (type == QEvent::MouseMove) {
-        FountainFill1MouseMove(mouse->buttons() & Qt::LeftButton, mouse->globalPosition().toPoint());
-    } else if (watched == this) {
-        m_backgroundDrag = false;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void TForm9::FountainFill1MouseMove(bool leftHeld, QPoint global)
-{
-    if (leftHeld)
-        move(global - m_titleGrab);
 }
 
 void TForm9::FormCreate()

@@ -5,7 +5,6 @@
 // when it is destroyed at the program's end.
 #include "player/formats/StatisticsFile.h"
 
-#include <QPoint>
 #include <QWidget>
 
 class QAction;
@@ -14,11 +13,12 @@ class QMenu;
 namespace zelbar {
 
 class TCoolLabel;
-class TExplorerButton;
 class TFnpListBox;
 class TFountainFill;
 class TMsgBox;
 class TTovikButton1;
+class TTransparentButton;
+class TitleStrip;
 
 class TForm9 : public QWidget {
     Q_OBJECT
@@ -27,11 +27,12 @@ public:
     ~TForm9() override;
 
     TFountainFill *FountainFill1; // the title gradient
+    TitleStrip *TitleStrip1;      // the title and the close button on it; moves the window
     TCoolLabel *TitleLabel;       // "Statistics" on it
     TFountainFill *FountainFill2; // the left, right and bottom frames
     TFountainFill *FountainFill3;
     TFountainFill *FountainFill4;
-    TExplorerButton *ExitBtn;
+    TTransparentButton *ExitBtn;
     TCoolLabel *CoolLabel1;       // the column heading
     TFnpListBox *StatListBox;     // rows "name TAB count TAB path"
     TTovikButton1 *TovikButton11; // move selected to the playlist
@@ -61,9 +62,6 @@ public:
     void TransparentButton1Click();
     void ClearClick();
     void ExitBtnClick();
-    // A move of the mouse over the title or the window's background, in global
-    // coordinates.
-    void FountainFill1MouseMove(bool leftHeld, QPoint global);
 
     // The file the rows are read from and written to.
     QString StatisticsPath() const { return m_path; }
@@ -73,7 +71,6 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layoutControls();
@@ -81,8 +78,6 @@ private:
     QString m_path;
     bool m_keepFile = false;
     bool m_written = false;
-    QPoint m_titleGrab;
-    bool m_backgroundDrag = false; // the left button went down on the window's background
 };
 
 inline TForm9 *Form9 = nullptr;

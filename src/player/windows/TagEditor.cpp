@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 #include <cerrno>
 #include <cstring>
@@ -52,8 +53,10 @@ std::string utf8(const QLineEdit *edit)
 } // namespace
 
 TForm6::TForm6(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
+    // The gradient caption is the window's title bar, as on the Preferences: no frame
+    // of the window manager's stands above it with buttons the window does not have.
     setWindowTitle(QStringLiteral("Edit ID3 TAG"));
     setFixedSize(320, 238);
     setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
@@ -63,6 +66,7 @@ TForm6::TForm6(QWidget *parent)
     RxGradientCaption1->setFont(formFont(QStringLiteral("Arial"), 9, true));
     RxGradientCaption1->setStartColor(cl::Navy);
     RxGradientCaption1->setEndColor(cl::Aqua);
+    RxGradientCaption1->setMovesWindow(true);
 
     auto *corner = new QLabel(QStringLiteral("Zelbar"), this);
     corner->setFont(formFont(QStringLiteral("Arial"), 8, true));
@@ -120,6 +124,14 @@ TForm6::~TForm6()
 {
     if (Form6 == this)
         Form6 = nullptr;
+}
+
+void TForm6::paintEvent(QPaintEvent *)
+{
+    // The border round the client area; the caption is the top edge.
+    QPainter p(this);
+    p.setPen(toQColor(cl::BtnShadow));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TForm6::FormCreate()

@@ -3,7 +3,8 @@
 // file by FillTagEditor whenever the playlist's selection changes; Save writes the
 // fields as the file's ID3v1 tag and Remove cuts the tag off, both in place (see
 // mpeginfo/Id3v1Writer.h for how the audio is kept safe), and then the playlist rows
-// of the file are rebuilt from the new tag, whichever row is current.
+// of the file are rebuilt from the new tag, whichever row is current. It has no frame
+// of the window manager's: its gradient caption is its title bar and moves it.
 #include <QWidget>
 
 class QComboBox;
@@ -52,6 +53,9 @@ public:
     // Empties the fields and cuts the tag off the file; the window stays open.
     void RemoveBtnClick();
     void CancelBtnClick();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // Rebuilds every playlist row of the file from its new tag, then selects the
