@@ -21,6 +21,20 @@ namespace zelbar {
 
 bool nativeWindowShapes();
 
+// The most rectangles a window's shape may have. An X server keeps a shape as a list of
+// rectangles, and the work it and a window manager do with it grows far faster than
+// the list: an outline of some tens of thousands of rectangles held an X server and
+// window manager on this platform up for many seconds, one of millions ended the
+// server. An outline of more is refused (the picture error) and the window stays
+// whole. Hand-drawn and anti-aliased outlines have hundreds of rectangles, even a
+// large picture with ragged edges a few thousand.
+constexpr qint64 ShapeRectangleLimit = 8192;
+
+// How many rectangles an X server (or a QRegion) holds for the set bits of a
+// QImage::Format_MonoLSB bitmap: each row's runs of set bits are rectangles, and rows
+// that follow each other with the same runs make one band of rectangles together.
+qint64 shapeRectangleCount(const QImage &bitmap);
+
 // Sets the bounding shape of the native window to the bits of `bitmap` (a
 // QImage::Format_MonoLSB picture of the window's size, set bits inside). Throws the
 // picture error, with the window made whole again, when the server refuses it. A
