@@ -30,7 +30,7 @@ bool nativeWindowShapes();
 // large picture with ragged edges a few thousand.
 constexpr qint64 ShapeRectangleLimit = 8192;
 
-// How many rectangles an X server (or a QRegion) holds for the set bits of a
+// How many rectangles an X server holds for the set bits of a
 // QImage::Format_MonoLSB bitmap: each row's runs of set bits are rectangles, and rows
 // that follow each other with the same runs make one band of rectangles together.
 qint64 shapeRectangleCount(const QImage &bitmap);
