@@ -205,6 +205,44 @@ TEST(WindowShapeBitmap, RectangleCountBandsRowsAsTheServerDoes)
     EXPECT_EQ(shapeRectangleCount(QImage()), 0);
 }
 
+// Outlines of real skins stand far inside the limit: the largest picture a mask may
+// have with an anti-aliased round outline and a hole, and a dithered picture (its body
+// dithered to a palette, the mask colour around it).
+TEST(WindowShapeBitmap, RealSkinsStayFarInsideTheLimit)
+{
+    widgettest::app();
+    const QColor mask(255, 0, 255);
+    QImage round(2048, 2048, QImage::Format_RGB32);
+    round.fill(mask);
+    {
+        QPainter painter(&round);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(40, 60, 90), 300));
+        painter.drawEllipse(QRect(200, 200, 1648, 1648));
+    }
+    QImage body(640, 400, QImage::Format_RGB32);
+    body.fill(mask);
+    {
+        QPainter painter(&body);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient shade(0, 0, 640, 400);
+        shade.setColorAt(0, QColor(250, 10, 240));
+        shade.setColorAt(1, QColor(20, 200, 60));
+        painter.setBrush(shade);
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRect(10, 10, 620, 380), 60, 60);
+    }
+    const QImage dithered = body.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);
+    const struct {
+        const char *name;
+        QImage picture;
+    } cases[] = {{"round, 2048 x 2048", round}, {"dithered, 640 x 400", dithered}};
+    for (const auto &c : cases) {
+        const qint64 count = shapeRectangleCount(TMaskedPicture(c.picture, 0xFF00FF).OutlineBitmap());
+        EXPECT_LE(count, ShapeRectangleLimit / 2) << c.name;
+    }
+}
+
 struct ShaperTest : ::testing::Test {
     widgettest::AppFirst first;
     QWidget form;
