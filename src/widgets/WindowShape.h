@@ -22,12 +22,12 @@ namespace zelbar {
 bool nativeWindowShapes();
 
 // The most rectangles a window's shape may have. An X server keeps a shape as a list of
-// rectangles, and the work it and a window manager do with it grows far faster than
-// the list: an outline of some tens of thousands of rectangles held an X server and
-// window manager on this platform up for many seconds, one of millions ended the
-// server. An outline of more is refused (the picture error) and the window stays
-// whole. Hand-drawn and anti-aliased outlines have hundreds of rectangles, even a
-// large picture with ragged edges a few thousand.
+// rectangles, and when a window manager copies the shape onto its frame the server's
+// work grows with the square of their number: measured on Xvfb under openbox, 8,000
+// rectangles cost it a third of a second, 32,000 five seconds in which it answers no
+// one, and the two million of a checkerboard ended it. An outline of more is refused
+// (the picture error) and the window stays whole. Drawn and anti-aliased outlines have
+// some hundreds of rectangles, a round picture of the largest size a few thousand.
 constexpr qint64 ShapeRectangleLimit = 8192;
 
 // How many rectangles an X server holds for the set bits of a
