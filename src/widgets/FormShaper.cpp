@@ -68,18 +68,24 @@ void TFormShaper::pictureChanged()
 
 void TFormShaper::cut()
 {
+    updateBitmap();
+    if (m_tooManyRects) {
+        // Counted before anything reaches the window system: the window stays whole,
+        // and the error is raised once for the outline, not again at each showing.
+        uncut();
+        if (!m_refusalRaised) {
+            m_refusalRaised = true;
+            throw ClassLibError::invalidBitmap();
+        }
+        return;
+    }
     if (!nativeWindowShapes()) {
-        const QRegion outline = m_picture.Outline();
-        // A picture with no pixel left would make the window vanish for good; it
-        // keeps its rectangle instead.
-        m_cut = !outline.isEmpty();
         if (m_cut)
-            m_form->setMask(outline);
+            m_form->setMask(m_picture.Outline());
         else
             m_form->clearMask();
         return;
     }
-    updateBitmap();
     applyNativeShape();
 }
 
@@ -87,11 +93,14 @@ void TFormShaper::updateBitmap()
 {
     if (m_bitmapStale) {
         m_bitmap = m_picture.OutlineBitmap();
+        m_tooManyRects = shapeRectangleCount(m_bitmap) > ShapeRectangleLimit;
+        m_refusalRaised = false;
         m_bitmapStale = false;
         m_shapeCurrent = false;
     }
-    // As above: a picture with no pixel left keeps the window's rectangle.
-    m_cut = !m_bitmap.isNull();
+    // A picture with no pixel left would make the window vanish for good; it keeps its
+    // rectangle instead, as it does for an outline of too many rectangles.
+    m_cut = !m_bitmap.isNull() && !m_tooManyRects;
 }
 
 void TFormShaper::uncut()
@@ -127,6 +136,7 @@ void TFormShaper::applyNativeShape()
         // the error is not raised again at each showing.
         m_cut = false;
         m_bitmap = QImage();
+        m_refusalRaised = true;
         m_shapedWindow = 0;
         throw;
     }
@@ -134,10 +144,10 @@ void TFormShaper::applyNativeShape()
     m_shapeCurrent = true;
 }
 
-void TFormShaper::applyNativeShapeLater()
+void TFormShaper::cutAtShowing()
 {
     try {
-        applyNativeShape();
+        cut();
     } catch (const ClassLibError &error) {
         // Raised inside the window system's showing of the window, the error would
         // cut that short; the window shows whole and the error box follows.
@@ -146,29 +156,51 @@ void TFormShaper::applyNativeShapeLater()
     }
 }
 
+void TFormShaper::followNativeWindow()
+{
+    QWindow *native = m_form->windowHandle();
+    if (native == m_native)
+        return;
+    if (m_native)
+        m_native->removeEventFilter(this);
+    m_native = native;
+    if (native)
+        native->installEventFilter(this);
+}
+
 bool TFormShaper::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_form && event->type() == QEvent::WinIdChange && nativeWindowShapes()) {
         // A native window made anew (or none) holds no shape of ours, even when it
         // has the id of the window it replaces.
         m_shapedWindow = 0;
+        followNativeWindow();
         if (m_cut)
-            applyNativeShapeLater();
+            cutAtShowing();
     }
     if (watched == m_form && event->type() == QEvent::Show) {
         if (!m_shownOnce) {
             m_shownOnce = true;
             m_active = true;
         }
+        followNativeWindow();
         if (m_active) {
-            if (nativeWindowShapes()) {
-                updateBitmap();
-                applyNativeShapeLater();
-            } else {
-                cut();
-            }
+            cutAtShowing();
+            // The toolkit makes the native window anew, when it does, after this event:
+            // the window it shows is cut as soon as the showing is done.
+            if (nativeWindowShapes())
+                QTimer::singleShot(0, this, [this] {
+                    if (m_active && m_form->isVisible()) {
+                        followNativeWindow();
+                        cutAtShowing();
+                    }
+                });
         }
     }
+    // Whatever window the toolkit made, the one that shows carries the outline.
+    if (watched == m_native && event->type() == QEvent::Expose && m_active && m_native->isExposed() &&
+        nativeWindowShapes())
+        cutAtShowing();
     if (m_moveMode == fmFullMove && (watched == m_form || watched == m_background)) {
         switch (event->type()) {
         case QEvent::MouseButtonPress: {

@@ -10,21 +10,28 @@
 // drag with the left button on the window or its background (not on another
 // control) moves the whole window.
 //
-// On X11 the outline goes to the native window as a bitmap (WindowShape.h), whatever
-// the number of its runs, and the widget itself carries no mask, so that Qt never
-// sends the outline as rectangles of its own; elsewhere the widget's mask is the
-// outline. An outline the X server refuses leaves the window whole and raises the
-// picture error: from the call that cut the window, or, when the cut happens as the
-// window is shown or made, in the default error box right after.
+// On X11 the outline goes to the native window as a bitmap (WindowShape.h), and the
+// widget itself carries no mask, so that Qt never sends the outline as rectangles of
+// its own; elsewhere the widget's mask is the outline. The toolkit may make the native
+// window anew as it shows the widget (after a change of its stacking flags), after the
+// widget has been told of the showing: the shaper follows the window the widget has
+// once it is shown and exposed, so every showing carries the outline.
+//
+// An outline of more rectangles than a window system takes (ShapeRectangleLimit),
+// counted before anything is sent, or one the X server refuses, leaves the window
+// whole and raises the picture error: from the call that cut the window, or, when the
+// cut happens as the window is shown or made, in the default error box right after.
 #include "widgets/MaskedPicture.h"
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QRegion>
 #include <QtGui/qwindowdefs.h>
 
 class QLabel;
 class QWidget;
+class QWindow;
 
 namespace zelbar {
 
@@ -58,10 +65,12 @@ private:
     void cut();
     void uncut();
     void updateBitmap();
+    // Cuts the window as it is shown or made anew, the picture error posted.
+    void cutAtShowing();
     // Brings the native window's shape in line with the outline (X11).
     void applyNativeShape();
-    // applyNativeShape while the window is shown or made, the picture error posted.
-    void applyNativeShapeLater();
+    // Watches the widget's present native window for its exposure.
+    void followNativeWindow();
 
     QWidget *m_form;
     TMaskedPicture m_picture;
@@ -70,8 +79,11 @@ private:
     QLabel *m_background = nullptr;
     TShaperMoveMode m_moveMode = fmFullMove;
     bool m_cut = false;           // the window stands cut to the outline
-    QImage m_bitmap;              // the outline as a bitmap (X11), when not stale
+    QImage m_bitmap;              // the outline as a bitmap, when not stale
     bool m_bitmapStale = true;
+    bool m_tooManyRects = false;  // ...and it has more rectangles than a shape may have
+    bool m_refusalRaised = false; // the picture error was raised for this outline
+    QPointer<QWindow> m_native;   // the widget's window whose exposure is watched
     WId m_shapedWindow = 0;       // the native window that holds a shape of ours
     bool m_shapeCurrent = false;  // ...and that shape is m_bitmap
     bool m_dragging = false;

@@ -21,6 +21,20 @@ namespace zelbar {
 
 bool nativeWindowShapes();
 
+// The most rectangles a window's shape may have. An X server keeps a shape as a list of
+// rectangles, and when a window manager copies the shape onto its frame the server's
+// work grows with the square of their number: measured on Xvfb under openbox, 8,000
+// rectangles cost it a third of a second, 32,000 five seconds in which it answers no
+// one, and the two million of a checkerboard ended it. An outline of more is refused
+// (the picture error) and the window stays whole. Drawn and anti-aliased outlines have
+// some hundreds of rectangles, a round picture of the largest size a few thousand.
+constexpr qint64 ShapeRectangleLimit = 8192;
+
+// How many rectangles an X server holds for the set bits of a
+// QImage::Format_MonoLSB bitmap: each row's runs of set bits are rectangles, and rows
+// that follow each other with the same runs make one band of rectangles together.
+qint64 shapeRectangleCount(const QImage &bitmap);
+
 // Sets the bounding shape of the native window to the bits of `bitmap` (a
 // QImage::Format_MonoLSB picture of the window's size, set bits inside). Throws the
 // picture error, with the window made whole again, when the server refuses it. A

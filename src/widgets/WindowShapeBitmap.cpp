@@ -2,6 +2,7 @@
 #include "widgets/WindowShape.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace zelbar {
@@ -18,7 +19,51 @@ uchar reversedBits(uchar byte)
     return uchar((byte & 0xAA) >> 1 | (byte & 0x55) << 1);
 }
 
+// The runs of set bits in the first `width` bits of an LSB-first row.
+qint64 runsInRow(const uchar *row, int width)
+{
+    qint64 runs = 0;
+    unsigned previous = 0; // the bit left of the byte, shifted in as bit 0
+    const int bytes = width / 8;
+    for (int at = 0; at < bytes; ++at) {
+        const unsigned byte = row[at];
+        runs += std::popcount(byte & ~((byte << 1) | previous) & 0xFFu);
+        previous = byte >> 7;
+    }
+    if (width % 8 != 0) {
+        const unsigned byte = row[bytes] & ((1u << (width % 8)) - 1);
+        runs += std::popcount(byte & ~((byte << 1) | previous) & 0xFFu);
+    }
+    return runs;
+}
+
+// Whether two LSB-first rows hold the same first `width` bits.
+bool sameRow(const uchar *a, const uchar *b, int width)
+{
+    const int bytes = width / 8;
+    if (std::memcmp(a, b, static_cast<std::size_t>(bytes)) != 0)
+        return false;
+    const unsigned tail = (1u << (width % 8)) - 1;
+    return width % 8 == 0 || ((a[bytes] ^ b[bytes]) & tail) == 0;
+}
+
 } // namespace
+
+qint64 shapeRectangleCount(const QImage &bitmap)
+{
+    if (bitmap.isNull())
+        return 0;
+    const QImage bits =
+        bitmap.format() == QImage::Format_MonoLSB ? bitmap : bitmap.convertToFormat(QImage::Format_MonoLSB);
+    const int width = bits.width();
+    qint64 count = 0;
+    for (int y = 0; y < bits.height(); ++y) {
+        const uchar *row = bits.constScanLine(y);
+        if (y == 0 || !sameRow(row, bits.constScanLine(y - 1), width))
+            count += runsInRow(row, width);
+    }
+    return count;
+}
 
 int xBitmapRowBytes(int width, const XBitmapFormat &format)
 {

@@ -8,11 +8,17 @@
 
 #include "MaskFixtures.h"
 #include "PlayerRun.h"
+#include "platform/ClassLibError.h"
 #include "platform/ProgramFolder.h"
 #include "support/Eventually.h"
 #include "support/PrivateDisplay.h"
+#include "support/StripedBitmap.h"
+#include "widgets/FormShaper.h"
+#include "widgets/WindowShape.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QFile>
+#include <QSet>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -24,6 +30,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 using namespace zelbar;
@@ -152,6 +159,25 @@ public:
 private:
     xcb_window_t m_window;
 };
+
+// The rectangles the X server holds for the bounding shape of the native window the
+// widget has now; 0 when the window stands whole.
+int serverShapeRectangles(QWidget *window)
+{
+    xcb_connection_t *c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const auto id = static_cast<xcb_window_t>(window->windowHandle()->winId());
+    xcb_shape_query_extents_reply_t *extents =
+        xcb_shape_query_extents_reply(c, xcb_shape_query_extents(c, id), nullptr);
+    const bool shaped = extents && extents->bounding_shaped;
+    std::free(extents);
+    if (!shaped)
+        return 0;
+    xcb_shape_get_rectangles_reply_t *reply =
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, id, XCB_SHAPE_SK_BOUNDING), nullptr);
+    const int count = reply ? xcb_shape_get_rectangles_rectangles_length(reply) : -1;
+    std::free(reply);
+    return count;
+}
 
 class SkinnedUnderOpenbox : public plwintest::PlaylistWindow {
 protected:
@@ -360,6 +386,80 @@ TEST_F(SkinnedUnderOpenbox, AWindowManagersLateAnswerLeavesTheLoadedMasksSize)
     ZELBAR_WAIT_FOR_(rectOnScreen(Form8) == loaded.translated(by), 2000);
     EXPECT_EQ(text(rectOnScreen(Form8)), text(loaded.translated(by))) << "the drag moves the window as it is";
     expectTruePlace(QStringLiteral("drag"));
+}
+
+// On Top clicked on the skinned window, then the faces switched by double clicks (mask,
+// bar, mask), again and again: the toolkit makes the skinned window anew at a showing
+// after its stacking changed, and every window that shows carries the outline of the
+// back picture, read from the server after each step.
+TEST_F(SkinnedUnderOpenbox, EveryShowingCarriesTheOutlineWhateverWindowTheToolkitMade)
+{
+    // A notch of the mask colour in the top left corner: two rectangles.
+    writeBitmap(dir.path(), QStringLiteral("notched.bmp"), {200, 100}, QColor(20, 40, 80), QRect(0, 0, 30, 20),
+                QColor(0x80, 0x80, 0x00));
+    MaskRecord mask = placedMask();
+    mask.BackImage = QStringLiteral("notched.bmp");
+    LoadMask(Form8, writeMask(dir.path(), QStringLiteral("notched.msk"), mask));
+    Form8->move(600, 300);
+    Form1->hide();
+    Form8->show();
+    const auto expectOutline = [](const QString &step) {
+        SCOPED_TRACE(step.toStdString());
+        ASSERT_EVENTUALLY(placeOnScreen(Form8).has_value(), 5000);
+        ZELBAR_WAIT_FOR_(serverShapeRectangles(Form8) == 2, 2000);
+        EXPECT_EQ(serverShapeRectangles(Form8), 2) << "the window carries the notched outline";
+    };
+    expectOutline(QStringLiteral("first showing"));
+    QSet<WId> windows{Form8->windowHandle()->winId()};
+    for (int round = 0; round < 3 && !HasFailure(); ++round) {
+        const QString at = QStringLiteral(" (round %1)").arg(round);
+        Form8->OnTopClick();
+        expectOutline(QStringLiteral("On Top") + at);
+        Form8->BackImageDblClick();
+        ASSERT_EVENTUALLY(Form1->isVisible(), 5000);
+        Form1->FountainFill1DblClick();
+        expectOutline(QStringLiteral("back from the bar") + at);
+        windows.insert(Form8->windowHandle()->winId());
+        Form8->BackImageDblClick();
+        ASSERT_EVENTUALLY(Form1->isVisible(), 5000);
+        Form1->FountainFill1DblClick();
+        expectOutline(QStringLiteral("back from the bar again") + at);
+        windows.insert(Form8->windowHandle()->winId());
+    }
+    EXPECT_GT(windows.size(), 1u) << "the toolkit made no window anew: the steps show nothing";
+}
+
+// A checkerboard back picture loaded from the Preferences under the window manager:
+// the picture error, the window whole at the picture's size, the display kept.
+TEST_F(SkinnedUnderOpenbox, ACheckerboardFromThePreferencesLeavesTheWindowWhole)
+{
+    QFile bitmap(dir.filePath(QStringLiteral("checkered.bmp")));
+    ASSERT_TRUE(bitmap.open(QIODevice::WriteOnly));
+    bitmap.write(testsupport::checkeredRle4Bitmap(1024, 1024, qRgb(0x80, 0x80, 0x00), qRgb(0x20, 0x40, 0xC0)));
+    bitmap.close();
+    MaskRecord mask = placedMask();
+    mask.BackImage = QStringLiteral("checkered.bmp");
+    const QString checkered = writeMask(dir.path(), QStringLiteral("checkered.msk"), mask);
+    const auto [wide, tall] = wideAndTallMasks();
+    LoadMask(Form8, wide);
+    Form1->hide();
+    Form8->show();
+    ASSERT_EVENTUALLY(placeOnScreen(Form8).has_value(), 5000);
+    ASSERT_EVENTUALLY(serverShapeRectangles(Form8) > 0, 5000);
+
+    answers.add(QStringLiteral("TOpenDialog"), checkered);
+    try {
+        Form2->LoadBtnClick();
+        ADD_FAILURE() << "no picture error";
+    } catch (const ClassLibError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Bitmap image is not valid"));
+    }
+    ASSERT_EVENTUALLY(placeOnScreen(Form8).has_value(), 5000);
+    EXPECT_EQ(Form8->size(), QSize(1024, 1024));
+    QTest::qWait(200);
+    EXPECT_EQ(serverShapeRectangles(Form8), 0) << "the window stands whole";
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    EXPECT_EQ(xcb_connection_has_error(x11->connection()), 0);
 }
 
 } // namespace

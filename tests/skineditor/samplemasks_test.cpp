@@ -1,8 +1,11 @@
 // The sample masks of masks/ are exactly what their generator writes, and each of
-// them is a mask the player can use whole: every bitmap it names lies beside it, and
-// every layout object has a size and stands inside the back picture.
+// them is a mask the player can use whole: every bitmap it names lies beside it, every
+// layout object has a size and stands inside the back picture, and the outline of the
+// back picture is far inside what a window's shape may have.
 #include "skineditor/MaskFile.h"
 #include "support/EndWithTest.h"
+#include "widgets/MaskedPicture.h"
+#include "widgets/WindowShape.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +78,9 @@ TEST(SampleMasks, EachMaskIsWholeAndFitsItsBackPicture)
         ASSERT_FALSE(back.isNull());
         // The window's outline is cut by the mask colour, which the picture must use.
         EXPECT_EQ(back.pixelColor(0, 0), toQColor(mask.BackColor));
+        const qint64 rectangles = shapeRectangleCount(TMaskedPicture(back, mask.BackColor).OutlineBitmap());
+        EXPECT_GT(rectangles, 0);
+        EXPECT_LE(rectangles, ShapeRectangleLimit / 8);
         for (int i = 0; i < MaskObjectCount; ++i) {
             const MaskObjectBounds &b = mask.Objects[static_cast<std::size_t>(i)];
             const QRect bounds(b.Left, b.Top, b.Width, b.Height);

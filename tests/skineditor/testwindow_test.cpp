@@ -155,4 +155,28 @@ TEST_F(TestWindowTest, ABadPictureStopsTheTestWithTheWindowHidden)
     EXPECT_EQ(requests.back().text, QStringLiteral("Bitmap image is not valid"));
 }
 
+// A back picture whose outline has more rectangles than a window shape may have (a
+// checkerboard): the test window shows it whole with the picture error; a second test
+// of it, once the shaper is on, stops with the window hidden and the same error.
+TEST_F(TestWindowTest, ACheckerboardShowsWholeWithThePictureError)
+{
+    QImage checker(200, 200, QImage::Format_RGB32);
+    for (int y = 0; y < checker.height(); ++y)
+        for (int x = 0; x < checker.width(); ++x)
+            checker.setPixel(x, y, (x + y) % 2 ? qRgb(0x80, 0x80, 0x00) : qRgb(0, 0, 200));
+    ASSERT_TRUE(checker.save(path(QStringLiteral("checker.bmp")), "BMP"));
+    const QString mask = makeMask(path(QStringLiteral("m.msk")), {QStringLiteral("BackImage=checker.bmp")});
+
+    testMaskFromMenu(mask);
+    EXPECT_TRUE(Form5->isVisible());
+    EXPECT_EQ(Form5->size(), QSize(200, 200));
+    EXPECT_TRUE(Form5->mask().isEmpty()) << "the window stands whole";
+    EXPECT_EQ(requestKinds(), "TOpenDialog, ErrorBox") << requestLog();
+    EXPECT_EQ(requests.back().text, QStringLiteral("Bitmap image is not valid"));
+
+    testMaskFromMenu(mask);
+    EXPECT_TRUE(Form5->mask().isEmpty());
+    EXPECT_EQ(requestKinds(), "TOpenDialog, ErrorBox, TOpenDialog, ErrorBox") << requestLog();
+}
+
 } // namespace

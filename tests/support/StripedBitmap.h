@@ -2,7 +2,9 @@
 // A back picture of the most runs a picture can have: every row alternates two
 // colours pixel by pixel (the first pixel of each row in `first`), written as a 4-bit
 // run-length-coded Windows bitmap. At 2048 x 2048 the file is about 41 KB and its
-// outline against either colour is over two million runs.
+// outline against either colour is over two million runs, in 1024 rectangles (all
+// rows alike). checkeredRle4Bitmap starts every other row with `second`, as on a
+// chessboard: no two rows are alike, and the outline has over two million rectangles.
 #include <QByteArray>
 #include <QRgb>
 #include <QtEndian>
@@ -11,16 +13,18 @@
 
 namespace testsupport {
 
-inline QByteArray stripedRle4Bitmap(int width, int height, QRgb first, QRgb second)
+inline QByteArray rle4Bitmap(int width, int height, QRgb first, QRgb second, bool checkered)
 {
     QByteArray rows;
     for (int y = 0; y < height; ++y) {
+        // Rows are stored bottom up; the top row starts on `first`.
+        const char pair = checkered && (height - 1 - y) % 2 ? char(0x10) : char(0x01);
         // Encoded runs of up to 254 pixels (even, so that every run starts on `first`)
         // that alternate the palette's entries 0 and 1, then an end of line.
         for (int left = width; left > 0;) {
             const int run = std::min(254, left);
             rows.append(char(run));
-            rows.append(char(0x01));
+            rows.append(pair);
             left -= run;
         }
         rows.append('\0').append('\0');
@@ -59,6 +63,16 @@ inline QByteArray stripedRle4Bitmap(int width, int height, QRgb first, QRgb seco
     }
     file.append(QByteArray(int(paletteBytes - 8), '\0'));
     return file + rows;
+}
+
+inline QByteArray stripedRle4Bitmap(int width, int height, QRgb first, QRgb second)
+{
+    return rle4Bitmap(width, height, first, second, false);
+}
+
+inline QByteArray checkeredRle4Bitmap(int width, int height, QRgb first, QRgb second)
+{
+    return rle4Bitmap(width, height, first, second, true);
 }
 
 } // namespace testsupport

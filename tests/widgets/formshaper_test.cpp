@@ -2,6 +2,7 @@
 #include "widgets/FormShaper.h"
 
 #include "WidgetTestApp.h"
+#include "platform/ClassLibError.h"
 #include "widgets/WindowShape.h"
 
 #include <QLabel>
@@ -145,6 +146,103 @@ TEST(WindowShapeBitmap, StripsFitTheRequestLimit)
     }
 }
 
+// A picture whose top left `side` x `side` pixels alternate lime (the mask colour) and
+// black pixel by pixel, row against row as on a chessboard; the rest is black.
+QImage checkerboard(QSize size, int side)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    for (int y = 0; y < std::min(side, size.height()); ++y)
+        for (int x = 0; x < std::min(side, size.width()); ++x)
+            if ((x + y) % 2 == 0)
+                image.setPixel(x, y, qRgb(0, 255, 0));
+    return image;
+}
+
+// The count of rectangles is the one an X server holds for the outline: the runs of a
+// row, rows of the same runs banded together, an empty row parting bands, whatever the
+// width and the bits past a row's right edge. (The X server's own count for noise and
+// anti-aliased edges is compared in the shaper's X11 test.)
+TEST(WindowShapeBitmap, RectangleCountBandsRowsAsTheServerDoes)
+{
+    widgettest::app();
+    QImage parted(16, 9, QImage::Format_RGB32);
+    parted.fill(Qt::black);
+    QPainter(&parted).fillRect(QRect(0, 4, 16, 1), QColor(0, 255, 0));
+    QImage stripes(64, 40, QImage::Format_RGB32);
+    for (int x = 0; x < stripes.width(); ++x)
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixel(x, y, x % 2 ? qRgb(0, 255, 0) : qRgb(9, 9, 9));
+    QImage steps(13, 6, QImage::Format_RGB32); // one run a row, each row longer
+    steps.fill(QColor(0, 255, 0));
+    for (int y = 0; y < steps.height(); ++y)
+        QPainter(&steps).fillRect(QRect(0, y, 2 * y + 1, 1), Qt::black);
+    const struct {
+        const char *name;
+        QImage picture;
+        qint64 count;
+    } cases[] = {
+        {"sample", sample(), 3},
+        // 19 rows of 18 runs and 18 rows of 19.
+        {"checkerboard of 37 x 37", checkerboard({37, 37}, 37), 19 * 18 + 18 * 19},
+        {"vertical stripes, rows alike", stripes, 32},
+        {"two bands parted by an empty row", parted, 2},
+        {"a staircase", steps, 6},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shapeRectangleCount(TMaskedPicture(c.picture, cl::Lime).OutlineBitmap()), c.count);
+    }
+
+    // Bits past the right edge count for nothing.
+    QImage bits(10, 2, QImage::Format_MonoLSB);
+    bits.fill(0);
+    bits.scanLine(0)[0] = 0x01;
+    bits.scanLine(0)[1] = 0xFC;
+    bits.scanLine(1)[0] = 0x01;
+    bits.scanLine(1)[1] = 0x04;
+    EXPECT_EQ(shapeRectangleCount(bits), 1);
+    EXPECT_EQ(shapeRectangleCount(QImage()), 0);
+}
+
+// Outlines of real skins stand far inside the limit: the largest picture a mask may
+// have with an anti-aliased round outline and a hole, and a dithered picture (its body
+// dithered to a palette, the mask colour around it).
+TEST(WindowShapeBitmap, RealSkinsStayFarInsideTheLimit)
+{
+    widgettest::app();
+    const QColor mask(255, 0, 255);
+    QImage round(2048, 2048, QImage::Format_RGB32);
+    round.fill(mask);
+    {
+        QPainter painter(&round);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(40, 60, 90), 300));
+        painter.drawEllipse(QRect(200, 200, 1648, 1648));
+    }
+    QImage body(640, 400, QImage::Format_RGB32);
+    body.fill(mask);
+    {
+        QPainter painter(&body);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient shade(0, 0, 640, 400);
+        shade.setColorAt(0, QColor(250, 10, 240));
+        shade.setColorAt(1, QColor(20, 200, 60));
+        painter.setBrush(shade);
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(QRect(10, 10, 620, 380), 60, 60);
+    }
+    const QImage dithered = body.convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);
+    const struct {
+        const char *name;
+        QImage picture;
+    } cases[] = {{"round, 2048 x 2048", round}, {"dithered, 640 x 400", dithered}};
+    for (const auto &c : cases) {
+        const qint64 count = shapeRectangleCount(TMaskedPicture(c.picture, 0xFF00FF).OutlineBitmap());
+        EXPECT_LE(count, ShapeRectangleLimit / 2) << c.name;
+    }
+}
+
 struct ShaperTest : ::testing::Test {
     widgettest::AppFirst first;
     QWidget form;
@@ -199,6 +297,49 @@ TEST_F(ShaperTest, PictureWithoutPixelsKeepsTheRectangle)
     shaper.setPicture(lime);
     shaper.setActive(true);
     EXPECT_TRUE(form.mask().isEmpty());
+}
+
+// An outline of more rectangles than a window shape may have leaves the window whole
+// and raises the picture error, once for the outline, whatever its picture's format;
+// one of just the most rectangles is cut.
+TEST_F(ShaperTest, AnOutlineOfTooManyRectanglesLeavesTheWindowWhole)
+{
+    // A checkerboard of side n has n * n / 2 rectangles and a few more at its edge.
+    const QImage atLimit = checkerboard({128, 128}, 128);
+    ASSERT_EQ(shapeRectangleCount(TMaskedPicture(atLimit, cl::Lime).OutlineBitmap()), ShapeRectangleLimit);
+    shaper.setPicture(atLimit);
+    shaper.setActive(true);
+    EXPECT_EQ(form.mask(), TMaskedPicture(atLimit, cl::Lime).Outline());
+
+    const QImage over = checkerboard({130, 130}, 130);
+    const struct {
+        const char *name;
+        QImage picture;
+    } cases[] = {
+        {"32-bit", over},
+        {"24-bit", over.convertToFormat(QImage::Format_RGB888)},
+        {"8-bit palette", over.convertToFormat(QImage::Format_Indexed8)},
+        {"1-bit", over.convertToFormat(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(0, 255, 0)})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        shaper.setPicture(atLimit);
+        ASSERT_FALSE(form.mask().isEmpty());
+        try {
+            shaper.setPicture(c.picture);
+            ADD_FAILURE() << "no picture error";
+        } catch (const ClassLibError &error) {
+            EXPECT_EQ(error.message(), QStringLiteral("Bitmap image is not valid"));
+        }
+        EXPECT_TRUE(form.mask().isEmpty()) << "the window stands whole";
+        EXPECT_EQ(form.size(), QSize(130, 130));
+        EXPECT_TRUE(shaper.AppliedOutline().isEmpty());
+        // Not raised again while the outline stays.
+        EXPECT_NO_THROW(shaper.setActive(true));
+        form.show();
+        form.hide();
+        EXPECT_TRUE(form.mask().isEmpty());
+    }
 }
 
 } // namespace

@@ -13,11 +13,14 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPainter>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -42,6 +45,24 @@ bool shaped(WId window)
     const bool result = reply && reply->bounding_shaped;
     std::free(reply);
     return result;
+}
+
+// How many rectangles the server holds for the window's bounding shape.
+int serverRectangles(WId window)
+{
+    xcb_shape_get_rectangles_reply_t *reply = xcb_shape_get_rectangles_reply(
+        connection(),
+        xcb_shape_get_rectangles(connection(), static_cast<xcb_window_t>(window), XCB_SHAPE_SK_BOUNDING),
+        nullptr);
+    const int count = reply ? xcb_shape_get_rectangles_rectangles_length(reply) : -1;
+    std::free(reply);
+    return count;
+}
+
+// The id of the native window the widget has now (the widget's own may be stale).
+WId nativeId(QWidget *widget)
+{
+    return widget->windowHandle()->winId();
 }
 
 // The window's bounding shape as the server holds it, one bit a pixel.
@@ -115,7 +136,7 @@ protected:
         ASSERT_EQ(xcb_connection_has_error(connection()), 0);
         const QImage expected = shaper->MaskedPicture().OutlineBitmap();
         ASSERT_FALSE(expected.isNull());
-        EXPECT_EQ(firstDifference(serverShape(form->winId(), form->size()), expected), QString());
+        EXPECT_EQ(firstDifference(serverShape(nativeId(form.get()), form->size()), expected), QString());
         // Qt holds no mask of its own that it could send again.
         EXPECT_TRUE(form->mask().isEmpty());
     }
@@ -189,11 +210,91 @@ TEST_F(ShaperOnX11, AShapeTheServerCannotTakeLeavesTheWindowWhole)
     }
     EXPECT_FALSE(shaped(form->winId()));
 
+    // More rectangles than a shape may have: the window's shape is taken away.
+    shaper->setPicture(picture);
+    expectOutline();
+    const int side = 2 * int(std::sqrt(double(ShapeRectangleLimit))) + 4;
+    QImage checker(side, side, QImage::Format_RGB32);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            checker.setPixel(x, y, (x + y) % 2 ? qRgb(0, 255, 0) : qRgb(0, 0, 0));
+    EXPECT_THROW(shaper->setPicture(checker), ClassLibError);
+    QTest::qWait(100);
+    EXPECT_FALSE(shaped(nativeId(form.get())));
+    EXPECT_EQ(xcb_connection_has_error(connection()), 0);
+
     // Refused by the server: a window that does not exist.
     const WId gone = xcb_generate_id(connection());
     EXPECT_THROW(setNativeWindowShape(gone, shaper->MaskedPicture().OutlineBitmap()), ClassLibError);
     QTest::qWait(100);
     EXPECT_EQ(xcb_connection_has_error(connection()), 0);
+}
+
+// The shaper's count of an outline's rectangles, which it holds against the limit
+// before it sends anything, is the count the server keeps for the shape.
+TEST_F(ShaperOnX11, TheRectangleCountIsTheServersOwn)
+{
+    QImage noise(203, 97, QImage::Format_RGB32);
+    QRandomGenerator random(11);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.bounded(2) ? qRgb(0, 255, 0) : qRgb(0, 0, 200));
+    QImage ring(300, 300, QImage::Format_RGB32);
+    ring.fill(QColor(0, 255, 0));
+    {
+        QPainter painter(&ring);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(200, 30, 30), 40));
+        painter.drawEllipse(QRect(30, 30, 240, 240));
+    }
+    QImage checker(90, 61, QImage::Format_RGB32);
+    for (int y = 0; y < checker.height(); ++y)
+        for (int x = 0; x < checker.width(); ++x)
+            checker.setPixel(x, y, (x + y) % 2 ? qRgb(0, 255, 0) : qRgb(0, 0, 0));
+    QImage stripes = checker;
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, (x / 3) % 2 || y == 30 ? qRgb(0, 255, 0) : qRgb(0, 0, 0));
+    const struct {
+        const char *name;
+        QImage picture;
+    } cases[] = {{"noise", noise}, {"anti-aliased ring", ring}, {"checkerboard", checker}, {"stripes", stripes}};
+    shaper->setMaskColor(cl::Lime);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        shaper->setPicture(c.picture);
+        form->show();
+        expectOutline();
+        EXPECT_EQ(serverRectangles(nativeId(form.get())),
+                  shapeRectangleCount(shaper->MaskedPicture().OutlineBitmap()));
+    }
+}
+
+// When the toolkit makes the native window anew as it shows the widget (after its
+// stay-on-top flag changed while it showed), the window that shows is cut.
+TEST_F(ShaperOnX11, AWindowTheToolkitMakesAnewAsItShowsIsCut)
+{
+    QImage picture(80, 50, QImage::Format_RGB32);
+    picture.fill(QColor(0, 255, 0));
+    QPainter(&picture).fillRect(QRect(10, 5, 50, 30), Qt::black);
+    shaper->setMaskColor(cl::Lime);
+    shaper->setPicture(picture);
+    form->show();
+    expectOutline();
+    for (const bool onTop : {true, false, true}) {
+        SCOPED_TRACE(onTop ? "on top" : "not on top");
+        // As a topmost switch does it: the stacking of the window that shows.
+        Qt::WindowFlags flags = form->windowFlags();
+        flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+        form->overrideWindowFlags(flags);
+        form->windowHandle()->setFlags(flags);
+        const WId before = nativeId(form.get());
+        form->hide();
+        form->show();
+        ASSERT_NE(nativeId(form.get()), before) << "the toolkit kept its window";
+        expectOutline();
+        EXPECT_TRUE(shaped(nativeId(form.get())));
+    }
 }
 
 } // namespace

@@ -1,0 +1,91 @@
+// labels: xvfb
+// The layout window's outline on a real X server: the layout window stays above all
+// other windows except the editor's own, so its stacking changes while the test window
+// shows, and the toolkit then makes its native window anew at its next showing; the
+// window that shows carries the outline of the back picture, read from the server.
+#include "EditorFixture.h"
+
+#include "widgets/FormShaper.h"
+#include "widgets/WindowShape.h"
+
+#include <QTest>
+#include <QWindow>
+
+#include <cstdlib>
+
+#include <xcb/shape.h>
+#include <xcb/xcb.h>
+
+using namespace editortest;
+using namespace zelbar;
+using namespace zelbar::drapel;
+
+namespace {
+
+// The rectangles the server holds for the bounding shape of the widget's native
+// window now; 0 when it stands whole.
+int serverShapeRectangles(QWidget *window)
+{
+    xcb_connection_t *c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const auto id = static_cast<xcb_window_t>(window->windowHandle()->winId());
+    xcb_shape_query_extents_reply_t *extents =
+        xcb_shape_query_extents_reply(c, xcb_shape_query_extents(c, id), nullptr);
+    const bool shaped = extents && extents->bounding_shaped;
+    std::free(extents);
+    if (!shaped)
+        return 0;
+    xcb_shape_get_rectangles_reply_t *reply =
+        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, id, XCB_SHAPE_SK_BOUNDING), nullptr);
+    const int count = reply ? xcb_shape_get_rectangles_rectangles_length(reply) : -1;
+    std::free(reply);
+    return count;
+}
+
+class LayoutShapeTest : public EditorTest {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs an X server (xvfb-run)";
+        // The first window test of the program picks the platform.
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        EditorTest::SetUp();
+        if (!nativeWindowShapes())
+            GTEST_SKIP() << "needs the X11 platform";
+    }
+};
+
+TEST_F(LayoutShapeTest, TheLayoutWindowCarriesItsOutlineAfterTheTestWindowShowed)
+{
+    // Olive, the mask colour a new back picture gets, in the top left corner: the
+    // outline is two rectangles.
+    const QString back =
+        makeBitmap(path(QStringLiteral("back.bmp")), {200, 120}, Qt::blue, QRect(0, 0, 40, 30), QColor(0x80, 0x80, 0x00));
+    Form1->show();
+    const auto expectOutline = [] {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+        const auto cut = [] { return serverShapeRectangles(Form2) == 2; };
+        for (int i = 0; i < 100 && !cut(); ++i)
+            QTest::qWait(20);
+        EXPECT_EQ(serverShapeRectangles(Form2), 2);
+        EXPECT_EQ(shapeRectangleCount(Form2->FormShaper1->MaskedPicture().OutlineBitmap()), 2);
+    };
+    answer(QStringLiteral("TOpenDialog"), back);
+    Form1->LoadBackImageClick();
+    expectOutline();
+    const WId first = Form2->windowHandle()->winId();
+
+    for (int round = 0; round < 2 && !HasFailure(); ++round) {
+        SCOPED_TRACE(round);
+        Form5->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form5));
+        Form5->hide();
+        QCoreApplication::processEvents();
+        answer(QStringLiteral("TOpenDialog"), back);
+        Form1->LoadBackImageClick();
+        expectOutline();
+    }
+    EXPECT_NE(Form2->windowHandle()->winId(), first) << "the toolkit kept its window: the steps show nothing";
+}
+
+} // namespace
