@@ -6,7 +6,8 @@ file(GLOB playlist_fuzz_mpeginfo CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/mpegi
 set(playlist_fuzz_sources ${CMAKE_SOURCE_DIR}/src/player/formats/PlaylistFiles.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/DataFile.cpp ${CMAKE_SOURCE_DIR}/src/platform/AtomicFile.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/ClassLibError.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/text/LocalText.cpp ${CMAKE_SOURCE_DIR}/src/platform/LocalFiles.cpp ${playlist_fuzz_mpeginfo})
+  ${CMAKE_SOURCE_DIR}/src/platform/text/LineEnds.cpp ${CMAKE_SOURCE_DIR}/src/platform/text/LocalText.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/LocalFiles.cpp ${playlist_fuzz_mpeginfo})
 add_executable(playlist_fuzz ${CMAKE_CURRENT_LIST_DIR}/playlist_fuzz.cpp ${playlist_fuzz_sources})
 target_include_directories(playlist_fuzz PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_options(playlist_fuzz PRIVATE ${ZELBAR_WARNINGS} -g -fno-omit-frame-pointer

@@ -550,6 +550,36 @@ TEST_F(PlaylistFiles, EmptyPlaylistWritesAnEmptyFile)
     EXPECT_EQ(fixtures::readFile(target), QByteArray());
 }
 
+// Saving rows over the playlist they came from: the lines a save leaves alone keep
+// their own ends (LF, a lone CR, none at the end), added lines end in CR LF, and a
+// playlist that comes out as the file is leaves the file untouched.
+TEST_F(PlaylistFiles, SavedLinesKeepTheirEndsAndAnUnchangedPlaylistIsNotWritten)
+{
+    const QString a = touch(path(QStringLiteral("a.mp3")));
+    const QString b = touch(path(QStringLiteral("b.mp3")));
+    const QString c = touch(path(QStringLiteral("c.mp3")));
+    const QByteArray original = "a.mp3\nb.mp3\rc.mp3";
+    const QString target = fixtures::writeFile(m_dir.path(), QStringLiteral("p.m3u"), original);
+    const QStringList rows = RowsForEntries(ReadPlaylistEntries(target, PlaylistKind::M3U).value(), m_info);
+    ASSERT_EQ(rows.size(), 3);
+
+    // The same rows: the file is not replaced (a save replaces it by a new file).
+    const auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+        return st.st_ino;
+    };
+    const auto before = inode();
+    WriteM3U(target, rows);
+    EXPECT_EQ(fixtures::readFile(target), original);
+    EXPECT_EQ(inode(), before);
+
+    // One row moved, one added: each kept line keeps its own end wherever it stands.
+    const QStringList changed{rows[2], rows[0], rows[1], PlaylistRow(QStringLiteral("d"), QStringLiteral("/m/d.mp3"))};
+    WriteM3U(target, changed);
+    EXPECT_EQ(fixtures::readFile(target), QByteArray("c.mp3\r\na.mp3\nb.mp3\r/m/d.mp3\r\n"));
+}
+
 TEST_F(PlaylistFiles, LocationWithALineBreakIsLeftOutAndTheRestWritten)
 {
     const QString target = path(QStringLiteral("p.m3u"));

@@ -1,7 +1,7 @@
 // The real Zelbar leaves alone what it does not change: a run that plays nothing and
 // changes no setting ends without rewriting "Zelbar.cfg", "Statistics.INF",
-// "Equalizer.cfg" or the registry store, whatever line ends they were written with
-// (LF, a lone CR, CR LF, none after the last line); and a setting that does change
+// "Equalizer.cfg", "Zelbar.M3U" or the registry store, whatever line ends they were
+// written with (LF, a lone CR, CR LF, none after the last line); and a setting that does change
 // rewrites its own line only.
 #include "PlayerRun.h"
 #include "support/Fixtures.h"
@@ -59,6 +59,10 @@ TEST(UntouchedFiles, ARunThatChangesNothingWritesNoDataFile)
     const QString store = home.filePath(QStringLiteral("registry.ini"));
     const QString statistics = home.filePath(QStringLiteral("Statistics.INF"));
     const QString equalizer = home.filePath(QStringLiteral("Equalizer.cfg"));
+    const QString playlist = home.filePath(QStringLiteral("Zelbar.M3U"));
+    QTemporaryDir music;
+    const QByteArray songA = fixtures::writeFile(music.path(), QStringLiteral("a.mp3"), "").toUtf8();
+    const QByteArray songB = fixtures::writeFile(music.path(), QStringLiteral("b.mp3"), "").toUtf8();
 
     // A first run writes the settings and the store as the player writes them.
     writeText(cfg, QStringLiteral("[Setting]\r\nLoop=0\r\nAutoPlay=0\r\n"));
@@ -77,8 +81,12 @@ TEST(UntouchedFiles, ARunThatChangesNothingWritesNoDataFile)
     const QByteArray storeBytes = mixedEnds(fixtures::readFile(store));
     const QByteArray statisticsBytes = "Song A\t3\t/music/a.mp3\nSong B\t1\t/music/b.mp3\rSong C\t2\t/music/c.mp3";
     QByteArray equalizerBytes = QByteArray("-4\n").repeated(12) + QByteArray("6\r").repeated(11) + "6";
-    const QList<std::pair<QString, QByteArray>> files = {
-        {cfg, cfgBytes}, {store, storeBytes}, {statistics, statisticsBytes}, {equalizer, equalizerBytes}};
+    const QByteArray playlistBytes = songA + "\n" + songB + "\r";
+    const QList<std::pair<QString, QByteArray>> files = {{cfg, cfgBytes},
+                                                         {store, storeBytes},
+                                                         {statistics, statisticsBytes},
+                                                         {equalizer, equalizerBytes},
+                                                         {playlist, playlistBytes}};
     std::vector<ino_t> inodes;
     for (const auto &[path, bytes] : files) {
         fixtures::writeFile(home.path(), QFileInfo(path).fileName(), bytes);

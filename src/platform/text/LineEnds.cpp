@@ -1,6 +1,8 @@
 // Splitting bytes into lines that remember their ends, and writing the ends back.
 #include "LineEnds.h"
 
+#include <QHash>
+
 namespace zelbar {
 
 std::vector<LineSpan> splitLineSpans(QByteArrayView bytes, qsizetype from)
@@ -48,6 +50,27 @@ void appendLineEnd(QByteArray &out, LineEnding end, bool last)
         out.append("\r\n", 2);
         break;
     }
+}
+
+QByteArray joinKeepingEnds(const std::vector<QByteArray> &lines, QByteArrayView before)
+{
+    struct Ends {
+        std::vector<LineEnding> ends; // in file order
+        std::size_t next = 0;
+    };
+    QHash<QByteArray, Ends> endsOf;
+    for (const LineSpan &span : splitLineSpans(before))
+        endsOf[before.sliced(span.from, span.length).toByteArray()].ends.push_back(span.end);
+    QByteArray bytes;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        LineEnding end = LineEnding::CrLf;
+        const auto found = endsOf.find(lines[i]);
+        if (found != endsOf.end() && found->next < found->ends.size())
+            end = found->ends[found->next++];
+        bytes += lines[i];
+        appendLineEnd(bytes, end, i + 1 == lines.size());
+    }
+    return bytes;
 }
 
 } // namespace zelbar

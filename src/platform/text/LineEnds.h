@@ -31,4 +31,10 @@ std::vector<LineSpan> splitLineSpans(QByteArrayView bytes, qsizetype from = 0);
 // the last.
 void appendLineEnd(QByteArray &out, LineEnding end, bool last);
 
+// Joins `lines` into the bytes of a file that held `before`: each line takes the end
+// of a line of the same bytes in `before` (the first such line not yet taken, in file
+// order), so that lines a save leaves alone keep their ends wherever they now stand;
+// a line that `before` does not hold ends in CR LF.
+QByteArray joinKeepingEnds(const std::vector<QByteArray> &lines, QByteArrayView before);
+
 } // namespace zelbar

@@ -6,10 +6,13 @@
 #include "platform/ClassLibError.h"
 #include "platform/DataFile.h"
 #include "platform/LocalFiles.h"
+#include "platform/text/LineEnds.h"
 #include "platform/text/LocalText.h"
 
 #include <QByteArray>
 #include <QFileInfo>
+
+#include <vector>
 
 namespace zelbar {
 
@@ -236,7 +239,8 @@ void WriteM3U(const QString &target, const QStringList &rows)
     const QString folder = folderOf(target);
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
 
-    QByteArray bytes;
+    std::vector<QByteArray> lines;
+    lines.reserve(std::size_t(rows.size()));
     for (const QString &row : rows) {
         QString location = RowPath(row);
         if (location.contains(u'\n') || location.contains(u'\r'))
@@ -247,9 +251,15 @@ void WriteM3U(const QString &target, const QStringList &rows)
         if (location.startsWith(prefix) && location.size() > prefix.size()
             && location.at(prefix.size()) != u'/' && location.at(prefix.size()) != QChar(0xFEFF))
             location.remove(0, prefix.size());
-        bytes += toLocalBytes(location);
-        bytes += "\r\n";
+        lines.push_back(toLocalBytes(location));
     }
+    // The lines the file already holds keep their own ends, and a playlist that would
+    // come out as the file is (a session that changed no row) is not written at all.
+    const DataFileContent before = readDataFile(target, PlaylistFileLimit);
+    const bool read = before.status == DataFileStatus::Read;
+    const QByteArray bytes = joinKeepingEnds(lines, read ? QByteArrayView(before.bytes) : QByteArrayView());
+    if (read && bytes == before.bytes)
+        return;
     if (!replaceFileContent(target, bytes))
         throw ClassLibError::writeFailed(target);
 }

@@ -9,7 +9,6 @@
 #include "player/formats/PlaylistFiles.h"
 
 #include <QFile>
-#include <QHash>
 
 #include <algorithm>
 #include <cerrno>
@@ -154,38 +153,18 @@ void WriteStatistics(const QString &path, const QStringList &rows)
             writeFailed(path, QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }
-    // The file as it is now: each of its lines gives its end to a row of the same
-    // bytes, so that the rows the run left alone keep their line ends wherever they
-    // now stand; rows that are new or changed end in CR LF.
+    // The file as it is now lends its line ends to the rows that it already holds;
+    // rows that are new or changed end in CR LF.
     const DataFileContent before = readDataFile(path, StatisticsFileLimit);
-    struct Ends {
-        std::vector<LineEnding> ends; // in file order
-        std::size_t next = 0;
-    };
-    QHash<QByteArray, Ends> endsOf;
-    if (before.status == DataFileStatus::Read) {
-        for (const LineSpan &span : splitLineSpans(before.bytes))
-            endsOf[before.bytes.mid(span.from, span.length)].ends.push_back(span.end);
-    }
     std::vector<QByteArray> lines;
-    std::vector<LineEnding> ends;
     lines.reserve(std::size_t(rows.size()));
-    ends.reserve(std::size_t(rows.size()));
     for (const QString &row : rows) {
         if (row.contains(QLatin1Char('\n')) || row.contains(QLatin1Char('\r')))
             continue;
         lines.push_back(toLocalBytes(row));
-        LineEnding end = LineEnding::CrLf;
-        const auto found = endsOf.find(lines.back());
-        if (found != endsOf.end() && found->next < found->ends.size())
-            end = found->ends[found->next++];
-        ends.push_back(end);
     }
-    QByteArray bytes;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        bytes += lines[i];
-        appendLineEnd(bytes, ends[i], i + 1 == lines.size());
-    }
+    const QByteArray bytes = joinKeepingEnds(
+        lines, before.status == DataFileStatus::Read ? QByteArrayView(before.bytes) : QByteArrayView());
     // A file that would come out as it is (a run that counted nothing) is not written.
     if (before.status == DataFileStatus::Read && bytes == before.bytes)
         return;
