@@ -12,6 +12,7 @@
 #include "platform/ProgramFolder.h"
 #include "support/Eventually.h"
 #include "support/PrivateDisplay.h"
+#include "support/ServerShape.h"
 #include "support/StripedBitmap.h"
 #include "widgets/FormShaper.h"
 #include "widgets/WindowShape.h"
@@ -159,25 +160,6 @@ public:
 private:
     xcb_window_t m_window;
 };
-
-// The rectangles the X server holds for the bounding shape of the native window the
-// widget has now; 0 when the window stands whole.
-int serverShapeRectangles(QWidget *window)
-{
-    xcb_connection_t *c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const auto id = static_cast<xcb_window_t>(window->windowHandle()->winId());
-    xcb_shape_query_extents_reply_t *extents =
-        xcb_shape_query_extents_reply(c, xcb_shape_query_extents(c, id), nullptr);
-    const bool shaped = extents && extents->bounding_shaped;
-    std::free(extents);
-    if (!shaped)
-        return 0;
-    xcb_shape_get_rectangles_reply_t *reply =
-        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, id, XCB_SHAPE_SK_BOUNDING), nullptr);
-    const int count = reply ? xcb_shape_get_rectangles_rectangles_length(reply) : -1;
-    std::free(reply);
-    return count;
-}
 
 class SkinnedUnderOpenbox : public plwintest::PlaylistWindow {
 protected:
@@ -406,8 +388,8 @@ TEST_F(SkinnedUnderOpenbox, EveryShowingCarriesTheOutlineWhateverWindowTheToolki
     const auto expectOutline = [](const QString &step) {
         SCOPED_TRACE(step.toStdString());
         ASSERT_EVENTUALLY(placeOnScreen(Form8).has_value(), 5000);
-        ZELBAR_WAIT_FOR_(serverShapeRectangles(Form8) == 2, 2000);
-        EXPECT_EQ(serverShapeRectangles(Form8), 2) << "the window carries the notched outline";
+        ZELBAR_WAIT_FOR_(fixtures::serverShapeRectangles(Form8) == 2, 2000);
+        EXPECT_EQ(fixtures::serverShapeRectangles(Form8), 2) << "the window carries the notched outline";
     };
     expectOutline(QStringLiteral("first showing"));
     QSet<WId> windows{Form8->windowHandle()->winId()};
@@ -445,7 +427,7 @@ TEST_F(SkinnedUnderOpenbox, ACheckerboardFromThePreferencesLeavesTheWindowWhole)
     Form1->hide();
     Form8->show();
     ASSERT_EVENTUALLY(placeOnScreen(Form8).has_value(), 5000);
-    ASSERT_EVENTUALLY(serverShapeRectangles(Form8) > 0, 5000);
+    ASSERT_EVENTUALLY(fixtures::serverShapeRectangles(Form8) > 0, 5000);
 
     answers.add(QStringLiteral("TOpenDialog"), checkered);
     try {
@@ -457,7 +439,7 @@ TEST_F(SkinnedUnderOpenbox, ACheckerboardFromThePreferencesLeavesTheWindowWhole)
     ASSERT_EVENTUALLY(placeOnScreen(Form8).has_value(), 5000);
     EXPECT_EQ(Form8->size(), QSize(1024, 1024));
     QTest::qWait(200);
-    EXPECT_EQ(serverShapeRectangles(Form8), 0) << "the window stands whole";
+    EXPECT_EQ(fixtures::serverShapeRectangles(Form8), 0) << "the window stands whole";
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     EXPECT_EQ(xcb_connection_has_error(x11->connection()), 0);
 }

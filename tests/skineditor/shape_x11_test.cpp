@@ -5,41 +5,18 @@
 // window that shows carries the outline of the back picture, read from the server.
 #include "EditorFixture.h"
 
+#include "support/ServerShape.h"
 #include "widgets/FormShaper.h"
 #include "widgets/WindowShape.h"
 
 #include <QTest>
 #include <QWindow>
 
-#include <cstdlib>
-
-#include <xcb/shape.h>
-#include <xcb/xcb.h>
-
 using namespace editortest;
 using namespace zelbar;
 using namespace zelbar::drapel;
 
 namespace {
-
-// The rectangles the server holds for the bounding shape of the widget's native
-// window now; 0 when it stands whole.
-int serverShapeRectangles(QWidget *window)
-{
-    xcb_connection_t *c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-    const auto id = static_cast<xcb_window_t>(window->windowHandle()->winId());
-    xcb_shape_query_extents_reply_t *extents =
-        xcb_shape_query_extents_reply(c, xcb_shape_query_extents(c, id), nullptr);
-    const bool shaped = extents && extents->bounding_shaped;
-    std::free(extents);
-    if (!shaped)
-        return 0;
-    xcb_shape_get_rectangles_reply_t *reply =
-        xcb_shape_get_rectangles_reply(c, xcb_shape_get_rectangles(c, id, XCB_SHAPE_SK_BOUNDING), nullptr);
-    const int count = reply ? xcb_shape_get_rectangles_rectangles_length(reply) : -1;
-    std::free(reply);
-    return count;
-}
 
 class LayoutShapeTest : public EditorTest {
 protected:
@@ -64,10 +41,10 @@ TEST_F(LayoutShapeTest, TheLayoutWindowCarriesItsOutlineAfterTheTestWindowShowed
     Form1->show();
     const auto expectOutline = [] {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
-        const auto cut = [] { return serverShapeRectangles(Form2) == 2; };
+        const auto cut = [] { return fixtures::serverShapeRectangles(Form2) == 2; };
         for (int i = 0; i < 100 && !cut(); ++i)
             QTest::qWait(20);
-        EXPECT_EQ(serverShapeRectangles(Form2), 2);
+        EXPECT_EQ(fixtures::serverShapeRectangles(Form2), 2);
         EXPECT_EQ(shapeRectangleCount(Form2->FormShaper1->MaskedPicture().OutlineBitmap()), 2);
     };
     answer(QStringLiteral("TOpenDialog"), back);
