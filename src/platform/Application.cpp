@@ -35,6 +35,17 @@ bool ZelbarApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
+void ZelbarApplication::runHandler(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const ClassLibError &error) {
+        showError(error.message());
+    } catch (const std::exception &error) {
+        showError(QString::fromLocal8Bit(error.what()));
+    }
+}
+
 void ZelbarApplication::showError(const QString &message)
 {
     const QString title = QGuiApplication::applicationDisplayName();

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QFont>
 
+#include <functional>
+
 namespace zelbar {
 
 class ZelbarApplication : public QApplication {
@@ -18,6 +20,11 @@ public:
 
     // Shows the default error box for a message (also usable outside event handling).
     static void showError(const QString &message);
+    // Runs a handler that the toolkit calls from inside its own delivery of an event
+    // (an application-wide event filter) and shows an error it raises as notify()
+    // does. Such an exception must not reach notify(): the toolkit's frames that it
+    // would cross are built without the clean-ups that release what they hold.
+    static void runHandler(const std::function<void()> &handler);
 };
 
 // The window fonts. The windows name the Windows faces "Arial" and "MS Sans Serif"

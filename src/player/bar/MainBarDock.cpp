@@ -10,6 +10,7 @@
 #include "components/CoolColorPickBtn.h"
 #include "components/FountainFill.h"
 #include "components/KTop.h"
+#include "platform/Application.h"
 #include "platform/ProgramFolder.h"
 #include "platform/VirtualKey.h"
 #include "player/bar/PlayerState.h"
@@ -177,15 +178,17 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         if (const int key = previewedKey(this, watched, event)) {
-            if (event->type() == QEvent::KeyPress)
-                FormKeyDown(key);
-            else
-                FormKeyUp(key);
+            ZelbarApplication::runHandler([&] {
+                if (event->type() == QEvent::KeyPress)
+                    FormKeyDown(key);
+                else
+                    FormKeyUp(key);
+            });
         }
         break;
     case QEvent::WindowActivate:
         if (watched == this)
-            FormActivate();
+            ZelbarApplication::runHandler([this] { FormActivate(); });
         break;
     case QEvent::MouseMove:
         if (watched == ShowPanel || watched == Panel5)

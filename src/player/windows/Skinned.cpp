@@ -616,15 +616,17 @@ bool TForm8::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         if (const int key = previewedKey(this, watched, event)) {
-            if (event->type() == QEvent::KeyPress)
-                FormKeyDown(key);
-            else
-                FormKeyUp(key);
+            ZelbarApplication::runHandler([&] {
+                if (event->type() == QEvent::KeyPress)
+                    FormKeyDown(key);
+                else
+                    FormKeyUp(key);
+            });
         }
         break;
     case QEvent::MouseButtonDblClick:
         if (watched == BackImage && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            BackImageDblClick();
+            ZelbarApplication::runHandler([this] { BackImageDblClick(); });
             return true;
         }
         break;
@@ -636,7 +638,7 @@ bool TForm8::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
         if (watched == PlayTime && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
             PlayTime->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
-            PlayTimeClick();
+            ZelbarApplication::runHandler([this] { PlayTimeClick(); });
         break;
     default:
         break;
