@@ -378,6 +378,8 @@ TEST_F(BadInputTest, FullDiskLeavesEveryDataFileAsItWasAndSaysSo)
     ASSERT_TRUE(write(QStringLiteral("Zelbar.cfg"), goodContent(QStringLiteral("Zelbar.cfg")) + "[Setting]\r\n"));
     // A level beyond the sliders' bounds: the slider holds 80, which the exit writes.
     ASSERT_TRUE(write(QStringLiteral("Equalizer.cfg"), "100\r\n" + QByteArray("7\r\n").repeated(23)));
+    // A blank line, which the playlist does not keep: the exit writes the list without it.
+    ASSERT_TRUE(write(QStringLiteral("Zelbar.M3U"), "\r\n" + goodContent(QStringLiteral("Zelbar.M3U"))));
     // Fill the disk to its last byte.
     {
         QFile filler(onDisk(QStringLiteral("filler")));
