@@ -159,6 +159,20 @@ TEST_F(StartupTest, EverySettingLivesInItsControlFromStartToExit)
     EXPECT_EQ(sectionLines(settings(), QStringLiteral("Setting")), stored);
 }
 
+// The sound server's library, with the codec libraries it pulls in, is loaded only
+// when its stream opens: a player that plays to a file runs without it.
+TEST_F(StartupTest, PlayingToAFileLoadsNoSoundServerLibrary)
+{
+    writeText(file(QStringLiteral("Zelbar.cfg")), QString());
+    Player player(home());
+    player.start({song(QStringLiteral("tone.mp3"))});
+    ASSERT_TRUE(player.waitSound());
+    const QString maps = readText(QStringLiteral("/proc/%1/maps").arg(player.pid()));
+    EXPECT_FALSE(maps.isEmpty());
+    EXPECT_FALSE(maps.contains(QStringLiteral("/libpulse")));
+    EXPECT_EQ(player.terminate(), 0);
+}
+
 TEST_F(StartupTest, DockedPlaylistKeepsItsFloatingPlaceInTheFile)
 {
     writeText(file(QStringLiteral("Zelbar.cfg")),
