@@ -83,20 +83,25 @@ bool HasOwnScreenCursor(TCursor index)
 
 QCursor HandPressCursor()
 {
-    // Two colours: a white hand with a black outline; everything else transparent.
-    QImage image(32, 32, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(Qt::white);
-        p.drawPath(handOutline());
-        // The creases between the folded fingers.
-        p.drawLine(13, 16, 13, 19);
-        p.drawLine(17, 16, 17, 19);
-        p.drawLine(21, 16, 21, 19);
-    }
+    // The picture is drawn once: every link label asks for the cursor when it is made,
+    // and outlining the hand is far dearer than turning the picture into a cursor.
+    static const QImage image = [] {
+        // Two colours: a white hand with a black outline; everything else transparent.
+        QImage hand(32, 32, QImage::Format_ARGB32);
+        hand.fill(Qt::transparent);
+        {
+            QPainter p(&hand);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QPen(Qt::black, 1));
+            p.setBrush(Qt::white);
+            p.drawPath(handOutline());
+            // The creases between the folded fingers.
+            p.drawLine(13, 16, 13, 19);
+            p.drawLine(17, 16, 17, 19);
+            p.drawLine(21, 16, 21, 19);
+        }
+        return hand;
+    }();
     return QCursor(QPixmap::fromImage(image), 11, 5);
 }
 

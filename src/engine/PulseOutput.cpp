@@ -1,12 +1,19 @@
 #include "engine/PulseOutput.h"
 
-#include <pulse/pulseaudio.h>
+#include "engine/PulseLibrary.h"
 
 #include <chrono>
 
 namespace zelbar::engine {
 
 namespace {
+// The library is there whenever a main loop is: open() makes the loop only once the
+// library has loaded, and every other call needs the loop.
+const PulseLibrary &pa()
+{
+    return *pulseLibrary();
+}
+
 // Longest wait for the server to take the connection, and then the stream: the
 // engine thread takes no command meanwhile, and a server this slow is taken as none
 // (the next candidate, ALSA, is tried).
@@ -26,10 +33,10 @@ bool isFailed(pa_stream_state_t s)
 pa_cvolume channelVolume(double gainLeft, double gainRight)
 {
     pa_cvolume volume;
-    pa_cvolume_init(&volume);
+    pa().cvolume_init(&volume);
     volume.channels = 2;
-    volume.values[0] = pa_sw_volume_from_linear(gainLeft);
-    volume.values[1] = pa_sw_volume_from_linear(gainRight);
+    volume.values[0] = pa().sw_volume_from_linear(gainLeft);
+    volume.values[1] = pa().sw_volume_from_linear(gainRight);
     return volume;
 }
 
@@ -38,7 +45,7 @@ pa_cvolume channelVolume(double gainLeft, double gainRight)
 void forget(pa_operation *operation)
 {
     if (operation)
-        pa_operation_unref(operation);
+        pa().operation_unref(operation);
 }
 
 // Holds the main loop's lock for a scope.
@@ -48,9 +55,9 @@ public:
     explicit LoopLock(pa_threaded_mainloop *loop)
         : m_loop(loop)
     {
-        pa_threaded_mainloop_lock(m_loop);
+        pa().threaded_mainloop_lock(m_loop);
     }
-    ~LoopLock() { pa_threaded_mainloop_unlock(m_loop); }
+    ~LoopLock() { pa().threaded_mainloop_unlock(m_loop); }
     LoopLock(const LoopLock &) = delete;
     LoopLock &operator=(const LoopLock &) = delete;
 
@@ -68,7 +75,7 @@ PulseOutput::~PulseOutput()
 
 void PulseOutput::wake()
 {
-    pa_threaded_mainloop_signal(m_loop, 0);
+    pa().threaded_mainloop_signal(m_loop, 0);
     if (m_wake)
         m_wake();
 }
@@ -76,7 +83,7 @@ void PulseOutput::wake()
 void PulseOutput::contextState(pa_context *context, void *self)
 {
     auto *out = static_cast<PulseOutput *>(self);
-    if (isFailed(pa_context_get_state(context)))
+    if (isFailed(pa().context_get_state(context)))
         out->m_failed = true;
     out->wake();
 }
@@ -84,7 +91,7 @@ void PulseOutput::contextState(pa_context *context, void *self)
 void PulseOutput::streamState(pa_stream *stream, void *self)
 {
     auto *out = static_cast<PulseOutput *>(self);
-    if (isFailed(pa_stream_get_state(stream)))
+    if (isFailed(pa().stream_get_state(stream)))
         out->m_failed = true;
     out->wake();
 }
@@ -109,19 +116,19 @@ template <typename Ready>
 bool PulseOutput::waitUntil(Ready ready, int timeoutMs)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    pa_time_event *timer = pa_context_rttime_new(
-        m_context, pa_rtclock_now() + pa_usec_t(timeoutMs) * PA_USEC_PER_MSEC,
+    pa_time_event *timer = pa().context_rttime_new(
+        m_context, pa().rtclock_now() + pa_usec_t(timeoutMs) * PA_USEC_PER_MSEC,
         [](pa_mainloop_api *, pa_time_event *, const struct timeval *, void *loop) {
-            pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
+            pa().threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
         },
         m_loop);
     bool ok = ready();
     while (!ok && !m_failed && std::chrono::steady_clock::now() < deadline) {
-        pa_threaded_mainloop_wait(m_loop);
+        pa().threaded_mainloop_wait(m_loop);
         ok = ready();
     }
     if (timer)
-        pa_threaded_mainloop_get_api(m_loop)->time_free(timer);
+        pa().threaded_mainloop_get_api(m_loop)->time_free(timer);
     return ok;
 }
 
@@ -129,7 +136,9 @@ bool PulseOutput::open(const QString &sink, long rate, double gainLeft, double g
                        std::function<void()> wake)
 {
     close();
-    m_loop = pa_threaded_mainloop_new();
+    if (!pulseLibrary())
+        return false;
+    m_loop = pa().threaded_mainloop_new();
     if (!m_loop)
         return false;
     m_rate = rate;
@@ -139,12 +148,12 @@ bool PulseOutput::open(const QString &sink, long rate, double gainLeft, double g
     bool ok = false;
     {
         LoopLock lock(m_loop);
-        m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Zelbar");
+        m_context = pa().context_new(pa().threaded_mainloop_get_api(m_loop), "Zelbar");
         if (m_context) {
-            pa_context_set_state_callback(m_context, &PulseOutput::contextState, this);
-            if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) >= 0
-                && pa_threaded_mainloop_start(m_loop) >= 0)
-                ok = waitUntil([this] { return pa_context_get_state(m_context) == PA_CONTEXT_READY; },
+            pa().context_set_state_callback(m_context, &PulseOutput::contextState, this);
+            if (pa().context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) >= 0
+                && pa().threaded_mainloop_start(m_loop) >= 0)
+                ok = waitUntil([this] { return pa().context_get_state(m_context) == PA_CONTEXT_READY; },
                                ConnectTimeoutMs);
         }
         if (ok) {
@@ -153,16 +162,16 @@ bool PulseOutput::open(const QString &sink, long rate, double gainLeft, double g
             spec.rate = static_cast<std::uint32_t>(rate);
             spec.channels = 2;
             pa_channel_map map;
-            pa_channel_map_init_stereo(&map);
-            pa_proplist *props = pa_proplist_new();
-            pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "music");
-            m_stream = pa_stream_new_with_proplist(m_context, "Playback", &spec, &map, props);
-            pa_proplist_free(props);
+            pa().channel_map_init_stereo(&map);
+            pa_proplist *props = pa().proplist_new();
+            pa().proplist_sets(props, PA_PROP_MEDIA_ROLE, "music");
+            m_stream = pa().stream_new_with_proplist(m_context, "Playback", &spec, &map, props);
+            pa().proplist_free(props);
             ok = m_stream != nullptr;
         }
         if (ok) {
-            pa_stream_set_state_callback(m_stream, &PulseOutput::streamState, this);
-            pa_stream_set_write_callback(m_stream, &PulseOutput::streamWrite, this);
+            pa().stream_set_state_callback(m_stream, &PulseOutput::streamState, this);
+            pa().stream_set_write_callback(m_stream, &PulseOutput::streamWrite, this);
             // A large buffer, refilled a quarter at a time: the server asks for sound
             // four times a second. Playing starts (and after a drop or a run dry starts
             // again) once a quarter is there.
@@ -179,10 +188,10 @@ bool PulseOutput::open(const QString &sink, long rate, double gainLeft, double g
             const QByteArray device = sink.toLocal8Bit();
             const auto flags = static_cast<pa_stream_flags_t>(
                 PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_RELATIVE_VOLUME);
-            ok = pa_stream_connect_playback(m_stream, sink.isEmpty() ? nullptr : device.constData(), &attr, flags,
+            ok = pa().stream_connect_playback(m_stream, sink.isEmpty() ? nullptr : device.constData(), &attr, flags,
                                             &volume, nullptr)
                      >= 0
-                 && waitUntil([this] { return pa_stream_get_state(m_stream) == PA_STREAM_READY; },
+                 && waitUntil([this] { return pa().stream_get_state(m_stream) == PA_STREAM_READY; },
                               ConnectTimeoutMs);
         }
         // The wake function is called only once the stream is there: the waits above
@@ -203,21 +212,21 @@ void PulseOutput::close()
         LoopLock lock(m_loop);
         cancelDrain();
         if (m_stream) {
-            pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-            pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-            pa_stream_disconnect(m_stream);
-            pa_stream_unref(m_stream);
+            pa().stream_set_state_callback(m_stream, nullptr, nullptr);
+            pa().stream_set_write_callback(m_stream, nullptr, nullptr);
+            pa().stream_disconnect(m_stream);
+            pa().stream_unref(m_stream);
             m_stream = nullptr;
         }
         if (m_context) {
-            pa_context_set_state_callback(m_context, nullptr, nullptr);
-            pa_context_disconnect(m_context);
-            pa_context_unref(m_context);
+            pa().context_set_state_callback(m_context, nullptr, nullptr);
+            pa().context_disconnect(m_context);
+            pa().context_unref(m_context);
             m_context = nullptr;
         }
     }
-    pa_threaded_mainloop_stop(m_loop);
-    pa_threaded_mainloop_free(m_loop);
+    pa().threaded_mainloop_stop(m_loop);
+    pa().threaded_mainloop_free(m_loop);
     m_loop = nullptr;
     m_wake = nullptr;
     m_rate = 0;
@@ -230,7 +239,7 @@ std::int64_t PulseOutput::writableFrames()
     LoopLock lock(m_loop);
     if (m_failed)
         return -1;
-    const std::size_t bytes = pa_stream_writable_size(m_stream);
+    const std::size_t bytes = pa().stream_writable_size(m_stream);
     if (bytes == static_cast<std::size_t>(-1))
         return -1;
     return static_cast<std::int64_t>(bytes / FrameBytes);
@@ -245,7 +254,7 @@ bool PulseOutput::write(const std::int16_t *samples, std::size_t frames)
         return false;
     if (frames == 0)
         return true;
-    return pa_stream_write(m_stream, samples, frames * FrameBytes, nullptr, 0, PA_SEEK_RELATIVE) == 0;
+    return pa().stream_write(m_stream, samples, frames * FrameBytes, nullptr, 0, PA_SEEK_RELATIVE) == 0;
 }
 
 std::optional<std::int64_t> PulseOutput::latencyFrames()
@@ -255,7 +264,7 @@ std::optional<std::int64_t> PulseOutput::latencyFrames()
     LoopLock lock(m_loop);
     pa_usec_t usec = 0;
     int negative = 0;
-    if (m_failed || pa_stream_get_latency(m_stream, &usec, &negative) != 0)
+    if (m_failed || pa().stream_get_latency(m_stream, &usec, &negative) != 0)
         return std::nullopt; // not told yet (just after a flush, say)
     if (negative)
         return 0;
@@ -265,8 +274,8 @@ std::optional<std::int64_t> PulseOutput::latencyFrames()
 void PulseOutput::cancelDrain()
 {
     if (m_drain) {
-        pa_operation_cancel(m_drain);
-        pa_operation_unref(m_drain);
+        pa().operation_cancel(m_drain);
+        pa().operation_unref(m_drain);
         m_drain = nullptr;
     }
     m_drained = false;
@@ -279,7 +288,7 @@ void PulseOutput::flush()
     LoopLock lock(m_loop);
     cancelDrain();
     if (!m_failed)
-        forget(pa_stream_flush(m_stream, nullptr, nullptr));
+        forget(pa().stream_flush(m_stream, nullptr, nullptr));
 }
 
 void PulseOutput::setCorked(bool corked)
@@ -289,7 +298,7 @@ void PulseOutput::setCorked(bool corked)
     LoopLock lock(m_loop);
     m_corked = corked;
     if (!m_failed)
-        forget(pa_stream_cork(m_stream, corked ? 1 : 0, nullptr, nullptr));
+        forget(pa().stream_cork(m_stream, corked ? 1 : 0, nullptr, nullptr));
 }
 
 void PulseOutput::setVolume(double gainLeft, double gainRight)
@@ -300,7 +309,7 @@ void PulseOutput::setVolume(double gainLeft, double gainRight)
     if (m_failed)
         return;
     const pa_cvolume volume = channelVolume(gainLeft, gainRight);
-    forget(pa_context_set_sink_input_volume(m_context, pa_stream_get_index(m_stream), &volume, nullptr, nullptr));
+    forget(pa().context_set_sink_input_volume(m_context, pa().stream_get_index(m_stream), &volume, nullptr, nullptr));
 }
 
 void PulseOutput::startDrain()
@@ -310,7 +319,7 @@ void PulseOutput::startDrain()
     LoopLock lock(m_loop);
     cancelDrain();
     if (!m_failed)
-        m_drain = pa_stream_drain(m_stream, &PulseOutput::drainDone, this);
+        m_drain = pa().stream_drain(m_stream, &PulseOutput::drainDone, this);
     if (!m_drain)
         m_failed = true;
 }

@@ -10,9 +10,8 @@
 // folder, with the user's id in the name).
 #include <QObject>
 #include <QString>
-#include <memory>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace zelbar {
 
@@ -54,8 +53,12 @@ signals:
     void messageArrived();
 
 private:
+    void acceptConnections();
+
     QString m_name;
-    std::unique_ptr<QLocalServer> m_server;
+    QString m_path;     // of the socket file while listening
+    int m_fd = -1;      // the listening socket
+    QSocketNotifier *m_notifier = nullptr;
 };
 
 } // namespace zelbar

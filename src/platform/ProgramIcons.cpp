@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
+#include <QImageReader>
 #include <QPixmap>
 #include <QPointer>
 
@@ -47,7 +48,11 @@ QPixmap decodedPicture(const QString &name, int size)
     auto found = sizes.constFind(size);
     if (found != sizes.constEnd())
         return *found;
-    const QPixmap picture(programIconFile(name, size));
+    // Read as PNG and nothing else: a reader left to find the format itself loads
+    // every picture format plugin (and the libraries behind them) to ask each.
+    QImageReader reader(programIconFile(name, size), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QPixmap picture = QPixmap::fromImage(reader.read());
     sizes.insert(size, picture);
     return picture;
 }

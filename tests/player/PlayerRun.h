@@ -205,6 +205,7 @@ public:
     }
 
     bool running() const { return m_process.state() == QProcess::Running; }
+    qint64 pid() const { return m_process.processId(); }
 
     // Sends SIGTERM and returns the exit code (-1 for a crash or a hang).
     int terminate() { return signal(SIGTERM); }

@@ -159,6 +159,24 @@ TEST_F(StartupTest, EverySettingLivesInItsControlFromStartToExit)
     EXPECT_EQ(sectionLines(settings(), QStringLiteral("Setting")), stored);
 }
 
+// Libraries that start-up and playing to a file do without are not loaded: the sound
+// server's library, with the codec libraries it pulls in, only when its stream opens;
+// the picture format plugins (and the JPEG library behind one) only for a picture
+// that needs one, as the built-in icons (PNG) do not; the network module (with the
+// proxy and Kerberos libraries) not at all, the instance channel being a plain socket.
+TEST_F(StartupTest, PlayingToAFileLoadsNoSoundServerNorPictureFormatLibrary)
+{
+    writeText(file(QStringLiteral("Zelbar.cfg")), QString());
+    Player player(home());
+    player.start({song(QStringLiteral("tone.mp3"))});
+    ASSERT_TRUE(player.waitSound());
+    const QString maps = readText(QStringLiteral("/proc/%1/maps").arg(player.pid()));
+    EXPECT_TRUE(maps.contains(QStringLiteral("/libQt6Gui"))) << "no map of the player read";
+    for (const char *library : {"/libpulse", "/imageformats/", "/libjpeg", "/libQt6Network", "/libkrb5"})
+        EXPECT_FALSE(maps.contains(QLatin1String(library))) << library;
+    EXPECT_EQ(player.terminate(), 0);
+}
+
 TEST_F(StartupTest, DockedPlaylistKeepsItsFloatingPlaceInTheFile)
 {
     writeText(file(QStringLiteral("Zelbar.cfg")),
