@@ -92,7 +92,8 @@ bool framed(const QWidget *window)
     QElapsedTimer clock;
     clock.start();
     while (frameExtents(window).size() != 4) {
-        if (clock.elapsed() > 5000)
+        // A loaded machine (the suite runs many tests at once) can take its time.
+        if (clock.elapsed() > 20000)
             return false;
         QTest::qWait(50);
     }
@@ -149,7 +150,7 @@ protected:
         if (!windowManager->waitForStarted())
             return;
         // The manager is up once it names its check window on the root.
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 600; ++i) {
             if (run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                     .contains(QLatin1String("window id")))
                 break;
