@@ -1,20 +1,12 @@
 // Loads libcurl by its soname and resolves the functions the stream sources call.
 #include "engine/CurlLibrary.h"
 
+#include "engine/LibrarySymbol.h"
+
 #include <dlfcn.h>
 #include <mutex>
 
 namespace zelbar::engine {
-
-namespace {
-
-template <typename F> bool resolve(void *library, const char *name, F &function)
-{
-    function = reinterpret_cast<F>(::dlsym(library, name));
-    return function != nullptr;
-}
-
-} // namespace
 
 const CurlLibrary *curlLibrary()
 {
@@ -26,19 +18,19 @@ const CurlLibrary *curlLibrary()
         if (!library)
             return;
         decltype(&::curl_global_init) global_init = nullptr;
-        const bool all = resolve(library, "curl_global_init", global_init) &&
-                         resolve(library, "curl_easy_init", curl.easy_init) &&
-                         resolve(library, "curl_easy_setopt", curl.easy_setopt) &&
-                         resolve(library, "curl_easy_getinfo", curl.easy_getinfo) &&
-                         resolve(library, "curl_easy_pause", curl.easy_pause) &&
-                         resolve(library, "curl_easy_cleanup", curl.easy_cleanup) &&
-                         resolve(library, "curl_multi_init", curl.multi_init) &&
-                         resolve(library, "curl_multi_add_handle", curl.multi_add_handle) &&
-                         resolve(library, "curl_multi_remove_handle", curl.multi_remove_handle) &&
-                         resolve(library, "curl_multi_perform", curl.multi_perform) &&
-                         resolve(library, "curl_multi_poll", curl.multi_poll) &&
-                         resolve(library, "curl_multi_info_read", curl.multi_info_read) &&
-                         resolve(library, "curl_multi_cleanup", curl.multi_cleanup);
+        const bool all = resolveSymbol(library, "curl_global_init", global_init) &&
+                         resolveSymbol(library, "curl_easy_init", curl.easy_init) &&
+                         resolveSymbol(library, "curl_easy_setopt", curl.easy_setopt) &&
+                         resolveSymbol(library, "curl_easy_getinfo", curl.easy_getinfo) &&
+                         resolveSymbol(library, "curl_easy_pause", curl.easy_pause) &&
+                         resolveSymbol(library, "curl_easy_cleanup", curl.easy_cleanup) &&
+                         resolveSymbol(library, "curl_multi_init", curl.multi_init) &&
+                         resolveSymbol(library, "curl_multi_add_handle", curl.multi_add_handle) &&
+                         resolveSymbol(library, "curl_multi_remove_handle", curl.multi_remove_handle) &&
+                         resolveSymbol(library, "curl_multi_perform", curl.multi_perform) &&
+                         resolveSymbol(library, "curl_multi_poll", curl.multi_poll) &&
+                         resolveSymbol(library, "curl_multi_info_read", curl.multi_info_read) &&
+                         resolveSymbol(library, "curl_multi_cleanup", curl.multi_cleanup);
         // The library stays loaded to the end of the process: handles may outlive
         // any one stream.
         loaded = all && global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;

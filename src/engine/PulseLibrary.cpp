@@ -2,20 +2,12 @@
 // calls.
 #include "engine/PulseLibrary.h"
 
+#include "engine/LibrarySymbol.h"
+
 #include <dlfcn.h>
 #include <mutex>
 
 namespace zelbar::engine {
-
-namespace {
-
-template <typename F> bool resolve(void *library, const char *name, F &function)
-{
-    function = reinterpret_cast<F>(::dlsym(library, name));
-    return function != nullptr;
-}
-
-} // namespace
 
 const PulseLibrary *pulseLibrary()
 {
@@ -28,46 +20,46 @@ const PulseLibrary *pulseLibrary()
             return;
         // The library stays loaded to the end of the process: a stream's main loop
         // thread may still be ending when its output is dropped.
-        loaded = resolve(library, "pa_channel_map_init_stereo", pulse.channel_map_init_stereo) &&
-                 resolve(library, "pa_context_connect", pulse.context_connect) &&
-                 resolve(library, "pa_context_disconnect", pulse.context_disconnect) &&
-                 resolve(library, "pa_context_get_state", pulse.context_get_state) &&
-                 resolve(library, "pa_context_new", pulse.context_new) &&
-                 resolve(library, "pa_context_rttime_new", pulse.context_rttime_new) &&
-                 resolve(library, "pa_context_set_sink_input_volume", pulse.context_set_sink_input_volume) &&
-                 resolve(library, "pa_context_set_state_callback", pulse.context_set_state_callback) &&
-                 resolve(library, "pa_context_unref", pulse.context_unref) &&
-                 resolve(library, "pa_cvolume_init", pulse.cvolume_init) &&
-                 resolve(library, "pa_operation_cancel", pulse.operation_cancel) &&
-                 resolve(library, "pa_operation_unref", pulse.operation_unref) &&
-                 resolve(library, "pa_proplist_free", pulse.proplist_free) &&
-                 resolve(library, "pa_proplist_new", pulse.proplist_new) &&
-                 resolve(library, "pa_proplist_sets", pulse.proplist_sets) &&
-                 resolve(library, "pa_rtclock_now", pulse.rtclock_now) &&
-                 resolve(library, "pa_stream_connect_playback", pulse.stream_connect_playback) &&
-                 resolve(library, "pa_stream_cork", pulse.stream_cork) &&
-                 resolve(library, "pa_stream_disconnect", pulse.stream_disconnect) &&
-                 resolve(library, "pa_stream_drain", pulse.stream_drain) &&
-                 resolve(library, "pa_stream_flush", pulse.stream_flush) &&
-                 resolve(library, "pa_stream_get_index", pulse.stream_get_index) &&
-                 resolve(library, "pa_stream_get_latency", pulse.stream_get_latency) &&
-                 resolve(library, "pa_stream_get_state", pulse.stream_get_state) &&
-                 resolve(library, "pa_stream_new_with_proplist", pulse.stream_new_with_proplist) &&
-                 resolve(library, "pa_stream_set_state_callback", pulse.stream_set_state_callback) &&
-                 resolve(library, "pa_stream_set_write_callback", pulse.stream_set_write_callback) &&
-                 resolve(library, "pa_stream_unref", pulse.stream_unref) &&
-                 resolve(library, "pa_stream_writable_size", pulse.stream_writable_size) &&
-                 resolve(library, "pa_stream_write", pulse.stream_write) &&
-                 resolve(library, "pa_sw_volume_from_linear", pulse.sw_volume_from_linear) &&
-                 resolve(library, "pa_threaded_mainloop_free", pulse.threaded_mainloop_free) &&
-                 resolve(library, "pa_threaded_mainloop_get_api", pulse.threaded_mainloop_get_api) &&
-                 resolve(library, "pa_threaded_mainloop_lock", pulse.threaded_mainloop_lock) &&
-                 resolve(library, "pa_threaded_mainloop_new", pulse.threaded_mainloop_new) &&
-                 resolve(library, "pa_threaded_mainloop_signal", pulse.threaded_mainloop_signal) &&
-                 resolve(library, "pa_threaded_mainloop_start", pulse.threaded_mainloop_start) &&
-                 resolve(library, "pa_threaded_mainloop_stop", pulse.threaded_mainloop_stop) &&
-                 resolve(library, "pa_threaded_mainloop_unlock", pulse.threaded_mainloop_unlock) &&
-                 resolve(library, "pa_threaded_mainloop_wait", pulse.threaded_mainloop_wait);
+        loaded = resolveSymbol(library, "pa_channel_map_init_stereo", pulse.channel_map_init_stereo) &&
+                 resolveSymbol(library, "pa_context_connect", pulse.context_connect) &&
+                 resolveSymbol(library, "pa_context_disconnect", pulse.context_disconnect) &&
+                 resolveSymbol(library, "pa_context_get_state", pulse.context_get_state) &&
+                 resolveSymbol(library, "pa_context_new", pulse.context_new) &&
+                 resolveSymbol(library, "pa_context_rttime_new", pulse.context_rttime_new) &&
+                 resolveSymbol(library, "pa_context_set_sink_input_volume", pulse.context_set_sink_input_volume) &&
+                 resolveSymbol(library, "pa_context_set_state_callback", pulse.context_set_state_callback) &&
+                 resolveSymbol(library, "pa_context_unref", pulse.context_unref) &&
+                 resolveSymbol(library, "pa_cvolume_init", pulse.cvolume_init) &&
+                 resolveSymbol(library, "pa_operation_cancel", pulse.operation_cancel) &&
+                 resolveSymbol(library, "pa_operation_unref", pulse.operation_unref) &&
+                 resolveSymbol(library, "pa_proplist_free", pulse.proplist_free) &&
+                 resolveSymbol(library, "pa_proplist_new", pulse.proplist_new) &&
+                 resolveSymbol(library, "pa_proplist_sets", pulse.proplist_sets) &&
+                 resolveSymbol(library, "pa_rtclock_now", pulse.rtclock_now) &&
+                 resolveSymbol(library, "pa_stream_connect_playback", pulse.stream_connect_playback) &&
+                 resolveSymbol(library, "pa_stream_cork", pulse.stream_cork) &&
+                 resolveSymbol(library, "pa_stream_disconnect", pulse.stream_disconnect) &&
+                 resolveSymbol(library, "pa_stream_drain", pulse.stream_drain) &&
+                 resolveSymbol(library, "pa_stream_flush", pulse.stream_flush) &&
+                 resolveSymbol(library, "pa_stream_get_index", pulse.stream_get_index) &&
+                 resolveSymbol(library, "pa_stream_get_latency", pulse.stream_get_latency) &&
+                 resolveSymbol(library, "pa_stream_get_state", pulse.stream_get_state) &&
+                 resolveSymbol(library, "pa_stream_new_with_proplist", pulse.stream_new_with_proplist) &&
+                 resolveSymbol(library, "pa_stream_set_state_callback", pulse.stream_set_state_callback) &&
+                 resolveSymbol(library, "pa_stream_set_write_callback", pulse.stream_set_write_callback) &&
+                 resolveSymbol(library, "pa_stream_unref", pulse.stream_unref) &&
+                 resolveSymbol(library, "pa_stream_writable_size", pulse.stream_writable_size) &&
+                 resolveSymbol(library, "pa_stream_write", pulse.stream_write) &&
+                 resolveSymbol(library, "pa_sw_volume_from_linear", pulse.sw_volume_from_linear) &&
+                 resolveSymbol(library, "pa_threaded_mainloop_free", pulse.threaded_mainloop_free) &&
+                 resolveSymbol(library, "pa_threaded_mainloop_get_api", pulse.threaded_mainloop_get_api) &&
+                 resolveSymbol(library, "pa_threaded_mainloop_lock", pulse.threaded_mainloop_lock) &&
+                 resolveSymbol(library, "pa_threaded_mainloop_new", pulse.threaded_mainloop_new) &&
+                 resolveSymbol(library, "pa_threaded_mainloop_signal", pulse.threaded_mainloop_signal) &&
+                 resolveSymbol(library, "pa_threaded_mainloop_start", pulse.threaded_mainloop_start) &&
+                 resolveSymbol(library, "pa_threaded_mainloop_stop", pulse.threaded_mainloop_stop) &&
+                 resolveSymbol(library, "pa_threaded_mainloop_unlock", pulse.threaded_mainloop_unlock) &&
+                 resolveSymbol(library, "pa_threaded_mainloop_wait", pulse.threaded_mainloop_wait);
     });
     return loaded ? &pulse : nullptr;
 }
