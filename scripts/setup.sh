@@ -8,7 +8,7 @@ shift || true
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev libgl-dev libx11-dev libxext-dev libxcb1-dev libxcb-shape0-dev
+  qt6-base-dev libfontconfig-dev libgl-dev libx11-dev libxext-dev libxcb1-dev libxcb-shape0-dev
   libmpg123-dev mpg123 libpulse-dev
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

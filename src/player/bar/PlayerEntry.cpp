@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
 #include "platform/ClassLibError.h"
+#include "platform/FontWarmUp.h"
 #include "platform/ProgramFolder.h"
 #include "platform/text/LocalText.h"
 #include "platform/ProgramIcons.h"
@@ -27,6 +28,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QThreadPool>
 #include <QTimer>
@@ -149,6 +151,9 @@ template <typename Form> void destroy(Form *&global)
 
 int runPlayer(int argc, char **argv)
 {
+    // The font configuration is read while the toolkit starts and the windows are
+    // built; the first text drawn finds it read.
+    FontWarmUp fonts;
     ignoreFileSizeLimitSignal();
     // Every later use of the program folder means the folder named at start, even
     // after the current folder changed (the add-files folder becomes it).
@@ -169,6 +174,8 @@ int runPlayer(int argc, char **argv)
         qputenv("QT_NO_GLIB", "1");
     engine::initGlobal();
     ZelbarApplication app(argc, argv);
+    // The warm-up uses the toolkit's font database, which ends with the application.
+    const auto fontsDone = qScopeGuard([&fonts] { fonts.wait(); });
     QCoreApplication::setApplicationName(QStringLiteral("Zelbar"));
     QApplication::setWindowIcon(programWindowIcon(QStringLiteral("zelbar")));
     // Closing the main window ends the program; closing any other window hides it.
@@ -196,19 +203,24 @@ int runPlayer(int argc, char **argv)
     if (!multipleInstancesAllowed() && !IsFirstInstance())
         return handOver(params) ? 0 : 1;
 
+    fonts.applicationReady({QFont(QStringLiteral("Arial")), QFont(QStringLiteral("MS Sans Serif")), QApplication::font()});
+
     // Temporary files that saves of an earlier run left when they were cut short.
     removeStaleTempFiles(ProgramFolder());
     removeStaleTempFiles(QFileInfo(Registry::defaultStorePath()).absolutePath());
 
+    // The windows that measure no text when made come first, while the font
+    // database is still being filled; those with edit fields, whose first layout
+    // needs a font, come last.
     create(Form1)->FormCreate();
-    create(Form2);
     create(Form3);
-    create(Form5);
-    create(Form6);
-    create(Form7);
     create(Form8);
+    create(Form7);
     create(Form9);
     create(Form11);
+    create(Form2);
+    create(Form5);
+    create(Form6);
 
     Form1->Params = params;
     Form1->LoadSettings();

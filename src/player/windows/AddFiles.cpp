@@ -309,7 +309,9 @@ TForm7::TForm7(QWidget *parent)
 
     DirectoryListBox1->OnChange = [this] {
         FillFileList();
-        DriveComboBox1->ShowFolder(DirectoryListBox1->Directory());
+        // The volumes are read again at every showing.
+        if (isVisible())
+            DriveComboBox1->ShowFolder(DirectoryListBox1->Directory());
     };
     DriveComboBox1->OnChange = [this](const QString &root) { DirectoryListBox1->setDirectory(root); };
     ADDBtn->OnClick = [this] { ADDBtnClick(); };
@@ -334,8 +336,12 @@ TForm7::~TForm7()
 void TForm7::FormCreate()
 {
     AddedCount = 0;
-    FillFileList();
-    DriveComboBox1->ShowFolder(DirectoryListBox1->Directory());
+    // The folder's files and the volumes are read at every showing (showEvent): the
+    // window is made hidden at start and shown in few runs.
+    if (isVisible()) {
+        FillFileList();
+        DriveComboBox1->ShowFolder(DirectoryListBox1->Directory());
+    }
 }
 
 void TForm7::showEvent(QShowEvent *event)

@@ -167,7 +167,7 @@ TForm3::TForm3(QWidget *parent)
     TransparentButton1 = new TTransparentButton(Panel1);
     TransparentButton1->setGeometry(commandArea);
     TransparentButton1->setFrame(frNone);
-    TransparentButton1->setGlyph(commandPicture(font, commandArea));
+    // Its picture is drawn when the window first shows (showEvent).
     TransparentButton1->setEnabled(false);
     TTransparentButton **buttons[] = {&LOAD, &SAVE, &ADD, &REMOVE, &CLEAR, &ADDURL, &SORT, &RAND};
     for (std::size_t i = 0; i < std::size(buttons); ++i) {
@@ -761,6 +761,10 @@ void TForm3::SaveM3U(const QString &path)
 
 void TForm3::showEvent(QShowEvent *event)
 {
+    // The window is made at start and hidden in most runs: its labels' picture costs
+    // the start nothing.
+    if (TransparentButton1->Glyph().isNull())
+        TransparentButton1->setGlyph(commandPicture(font(), TransparentButton1->geometry()));
     QWidget::showEvent(event);
     if (Form8)
         Form8->PlayList->setDown(true);

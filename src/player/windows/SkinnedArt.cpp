@@ -106,13 +106,14 @@ QImage DefaultBackPicture()
     QPainter m(&inside);
     m.fillPath(body, Qt::black);
     m.end();
+    const QRgb lime = Lime.rgb();
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         const uchar *in = inside.constScanLine(y);
         for (int x = 0; x < image.width(); ++x)
             if (in[x] == 0)
-                line[x] = Lime.rgb();
-            else if ((line[x] & 0xFFFFFF) == (Lime.rgb() & 0xFFFFFF))
+                line[x] = lime;
+            else if ((line[x] & 0xFFFFFF) == (lime & 0xFFFFFF))
                 line[x] = qRgb(0, 254, 0);
     }
     return image;
