@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 namespace zelbar {
 
@@ -15,12 +16,6 @@ FontWarmUp::FontWarmUp() : m_thread([this] { run(); })
 
 FontWarmUp::~FontWarmUp()
 {
-    {
-        const std::lock_guard<std::mutex> hold(m_lock);
-        if (m_step == Step::Reading)
-            m_step = Step::Cancelled;
-    }
-    m_changed.notify_all();
     wait();
 }
 
@@ -38,6 +33,13 @@ void FontWarmUp::applicationReady(const QList<QFont> &faces)
 
 void FontWarmUp::wait()
 {
+    // Without its application the thread ends once the configuration is read.
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        if (m_step == Step::Reading)
+            m_step = Step::Cancelled;
+    }
+    m_changed.notify_all();
     if (m_thread.joinable())
         m_thread.join();
 }
@@ -60,6 +62,9 @@ void FontWarmUp::run()
     // the database keeps for every thread; the face opened for it here is this thread's.
     for (const QFont &face : std::as_const(faces))
         (void)QFontMetrics(face).height();
+    // Reading the configuration leaves much memory free in this thread's own heap,
+    // which the GUI thread's allocations do not reuse: it goes back to the system.
+    malloc_trim(0);
 }
 
 } // namespace zelbar

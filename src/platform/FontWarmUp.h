@@ -29,7 +29,7 @@ class FontWarmUp {
 public:
     // Starts reading the font configuration at once.
     FontWarmUp();
-    // Waits for the thread. Without applicationReady() it ends after the reading.
+    // Waits for the thread (wait()).
     ~FontWarmUp();
     FontWarmUp(const FontWarmUp &) = delete;
     FontWarmUp &operator=(const FontWarmUp &) = delete;
@@ -37,7 +37,8 @@ public:
     // The application exists: the database is filled, then the fallback lists of
     // these faces are made. Called once, from the GUI thread.
     void applicationReady(const QList<QFont> &faces);
-    // Blocks until the thread is done: the database is then full.
+    // Blocks until the thread is done: the database is then full, or, without
+    // applicationReady() before it, the configuration read and nothing more.
     void wait();
 
 private:

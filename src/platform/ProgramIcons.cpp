@@ -64,8 +64,12 @@ QList<int> programIconSizes(const QString &name)
     QList<int> sizes;
     if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return sizes;
-    const QStringList files = QDir(iconFolder(name)).entryList({QStringLiteral("*.png")}, QDir::Files);
+    // The endings are compared here: a name filter would be made a regular expression,
+    // and load the expression library at every start for this listing alone.
+    const QStringList files = QDir(iconFolder(name)).entryList(QDir::Files);
     for (const QString &file : files) {
+        if (!file.endsWith(QLatin1String(".png")))
+            continue;
         bool number = false;
         const int size = file.chopped(4).toInt(&number);
         if (number && size > 0)

@@ -4,26 +4,41 @@
 #include "platform/FontWarmUp.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <thread>
 #include <vector>
 
 using zelbar::FontWarmUp;
 
 namespace {
 
-// Runs first: no application exists yet in this program.
+// Runs first: no application exists yet in this program. A second player hands its
+// names over and ends so, without making a window.
 TEST(FontWarmUp, WithoutItsApplicationItEndsAfterReadingTheConfiguration)
 {
-    QElapsedTimer clock;
-    clock.start();
-    {
-        FontWarmUp fonts;
+    for (bool destroyOnly : {false, true}) {
+        std::promise<void> ended;
+        std::future<void> end = ended.get_future();
+        std::thread closing([&ended, destroyOnly] {
+            {
+                FontWarmUp fonts;
+                if (!destroyOnly)
+                    fonts.wait();
+            }
+            ended.set_value();
+        });
+        if (end.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+            ADD_FAILURE() << "the warm-up waits for an application that never comes";
+            std::abort(); // a hung thread cannot be joined
+        }
+        closing.join();
     }
-    EXPECT_LT(clock.elapsed(), 20000);
 }
 
 TEST(FontWarmUp, TextMeasuredWhileTheDatabaseFillsMeasuresAsAfterwards)
