@@ -6,7 +6,7 @@
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
 #include "platform/ClassLibError.h"
-#include "platform/FontWarmUp.h"
+#include "platform/StartWarmUp.h"
 #include "platform/ProgramFolder.h"
 #include "platform/text/LocalText.h"
 #include "platform/ProgramIcons.h"
@@ -152,8 +152,9 @@ template <typename Form> void destroy(Form *&global)
 int runPlayer(int argc, char **argv)
 {
     // The font configuration is read while the toolkit starts and the windows are
-    // built; the first text drawn finds it read.
-    FontWarmUp fonts;
+    // built, and the session bus connected: the first text measured and the first
+    // caption given find them done.
+    StartWarmUp warmUp;
     ignoreFileSizeLimitSignal();
     // Every later use of the program folder means the folder named at start, even
     // after the current folder changed (the add-files folder becomes it).
@@ -174,8 +175,9 @@ int runPlayer(int argc, char **argv)
         qputenv("QT_NO_GLIB", "1");
     engine::initGlobal();
     ZelbarApplication app(argc, argv);
-    // The warm-up uses the toolkit's font database, which ends with the application.
-    const auto fontsDone = qScopeGuard([&fonts] { fonts.wait(); });
+    // The warm-up uses the toolkit's font database and bus connections, which end
+    // with the application.
+    const auto warmedUp = qScopeGuard([&warmUp] { warmUp.wait(); });
     QCoreApplication::setApplicationName(QStringLiteral("Zelbar"));
     QApplication::setWindowIcon(programWindowIcon(QStringLiteral("zelbar")));
     // Closing the main window ends the program; closing any other window hides it.
@@ -203,7 +205,7 @@ int runPlayer(int argc, char **argv)
     if (!multipleInstancesAllowed() && !IsFirstInstance())
         return handOver(params) ? 0 : 1;
 
-    fonts.applicationReady({QFont(QStringLiteral("Arial")), QFont(QStringLiteral("MS Sans Serif")), QApplication::font()});
+    warmUp.applicationReady({QFont(QStringLiteral("Arial")), QFont(QStringLiteral("MS Sans Serif")), QApplication::font()});
 
     // Temporary files that saves of an earlier run left when they were cut short.
     removeStaleTempFiles(ProgramFolder());

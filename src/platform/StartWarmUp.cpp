@@ -1,7 +1,8 @@
-// FontWarmUp: the font configuration read and the font database filled beside the
-// start-up.
-#include "platform/FontWarmUp.h"
+// StartWarmUp: the font configuration read, the font database filled and the session
+// bus connected beside the start-up.
+#include "platform/StartWarmUp.h"
 
+#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QFontMetrics>
 
@@ -10,16 +11,16 @@
 
 namespace zelbar {
 
-FontWarmUp::FontWarmUp() : m_thread([this] { run(); })
+StartWarmUp::StartWarmUp() : m_fonts([this] { readFonts(); })
 {
 }
 
-FontWarmUp::~FontWarmUp()
+StartWarmUp::~StartWarmUp()
 {
     wait();
 }
 
-void FontWarmUp::applicationReady(const QList<QFont> &faces)
+void StartWarmUp::applicationReady(const QList<QFont> &faces)
 {
     {
         const std::lock_guard<std::mutex> hold(m_lock);
@@ -29,22 +30,26 @@ void FontWarmUp::applicationReady(const QList<QFont> &faces)
         m_step = Step::Ready;
     }
     m_changed.notify_all();
+    // The connection is kept by the toolkit for the program's life; the first one to
+    // ask for it, here or on the GUI thread, makes it.
+    m_bus = std::thread([] { (void)QDBusConnection::sessionBus().isConnected(); });
 }
 
-void FontWarmUp::wait()
+void StartWarmUp::wait()
 {
-    // Without its application the thread ends once the configuration is read.
+    // Without its application the font thread ends once the configuration is read.
     {
         const std::lock_guard<std::mutex> hold(m_lock);
         if (m_step == Step::Reading)
             m_step = Step::Cancelled;
     }
     m_changed.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
+    for (std::thread *thread : {&m_fonts, &m_bus})
+        if (thread->joinable())
+            thread->join();
 }
 
-void FontWarmUp::run()
+void StartWarmUp::readFonts()
 {
     // The configuration files and the cache of the installed faces: the larger part,
     // and one the toolkit's own first use then finds done.

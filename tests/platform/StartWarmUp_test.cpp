@@ -1,7 +1,8 @@
-// The font configuration read and the font database filled on a thread of their own:
-// a warm-up that never sees its application ends by itself, and text measured on the
-// GUI thread while the database is being filled measures as it does afterwards.
-#include "platform/FontWarmUp.h"
+// The font configuration read, the font database filled and the session bus connected
+// on threads of their own: a warm-up that never sees its application ends by itself,
+// and text measured on the GUI thread while the database is being filled measures as
+// it does afterwards.
+#include "platform/StartWarmUp.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -14,20 +15,20 @@
 #include <thread>
 #include <vector>
 
-using zelbar::FontWarmUp;
+using zelbar::StartWarmUp;
 
 namespace {
 
 // Runs first: no application exists yet in this program. A second player hands its
 // names over and ends so, without making a window.
-TEST(FontWarmUp, WithoutItsApplicationItEndsAfterReadingTheConfiguration)
+TEST(StartWarmUp, WithoutItsApplicationItEndsAfterReadingTheConfiguration)
 {
     for (bool destroyOnly : {false, true}) {
         std::promise<void> ended;
         std::future<void> end = ended.get_future();
         std::thread closing([&ended, destroyOnly] {
             {
-                FontWarmUp fonts;
+                StartWarmUp fonts;
                 if (!destroyOnly)
                     fonts.wait();
             }
@@ -41,12 +42,12 @@ TEST(FontWarmUp, WithoutItsApplicationItEndsAfterReadingTheConfiguration)
     }
 }
 
-TEST(FontWarmUp, TextMeasuredWhileTheDatabaseFillsMeasuresAsAfterwards)
+TEST(StartWarmUp, TextMeasuredWhileTheDatabaseFillsMeasuresAsAfterwards)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
-    static char name[] = "platform_FontWarmUp_test";
+    static char name[] = "platform_StartWarmUp_test";
     static char *argv[] = {name, nullptr};
     QApplication app(argc, argv);
 
@@ -62,7 +63,7 @@ TEST(FontWarmUp, TextMeasuredWhileTheDatabaseFillsMeasuresAsAfterwards)
 
     std::vector<int> during;
     {
-        FontWarmUp fonts;
+        StartWarmUp fonts;
         fonts.applicationReady({QFont(QStringLiteral("Arial")), QFont(QStringLiteral("MS Sans Serif"))});
         // The GUI thread does not wait for the warm-up: it measures at once, on the
         // same database.
