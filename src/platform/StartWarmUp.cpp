@@ -7,7 +7,6 @@
 #include <QFontMetrics>
 
 #include <fontconfig/fontconfig.h>
-#include <malloc.h>
 
 namespace zelbar {
 
@@ -67,9 +66,6 @@ void StartWarmUp::readFonts()
     // the database keeps for every thread; the face opened for it here is this thread's.
     for (const QFont &face : std::as_const(faces))
         (void)QFontMetrics(face).height();
-    // Reading the configuration leaves much memory free in this thread's own heap,
-    // which the GUI thread's allocations do not reuse: it goes back to the system.
-    malloc_trim(0);
 }
 
 } // namespace zelbar

@@ -178,6 +178,7 @@ int runPlayer(int argc, char **argv)
     // The warm-up uses the toolkit's font database and bus connections, which end
     // with the application.
     const auto warmedUp = qScopeGuard([&warmUp] { warmUp.wait(); });
+    warmUp.applicationReady({QFont(QStringLiteral("Arial")), QFont(QStringLiteral("MS Sans Serif")), QApplication::font()});
     QCoreApplication::setApplicationName(QStringLiteral("Zelbar"));
     QApplication::setWindowIcon(programWindowIcon(QStringLiteral("zelbar")));
     // Closing the main window ends the program; closing any other window hides it.
@@ -204,8 +205,6 @@ int runPlayer(int argc, char **argv)
 
     if (!multipleInstancesAllowed() && !IsFirstInstance())
         return handOver(params) ? 0 : 1;
-
-    warmUp.applicationReady({QFont(QStringLiteral("Arial")), QFont(QStringLiteral("MS Sans Serif")), QApplication::font()});
 
     // Temporary files that saves of an earlier run left when they were cut short.
     removeStaleTempFiles(ProgramFolder());
