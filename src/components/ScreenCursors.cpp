@@ -83,9 +83,10 @@ bool HasOwnScreenCursor(TCursor index)
 
 QCursor HandPressCursor()
 {
-    // The picture is drawn once: every link label asks for the cursor when it is made,
-    // and outlining the hand is far dearer than turning the picture into a cursor.
-    static const QImage image = [] {
+    // The cursor is made once: every link label asks for it when it is made, and
+    // outlining the hand, and turning the picture into a cursor's bitmap and mask,
+    // cost more than all the rest of making a label.
+    static const QCursor cursor = [] {
         // Two colours: a white hand with a black outline; everything else transparent.
         QImage hand(32, 32, QImage::Format_ARGB32);
         hand.fill(Qt::transparent);
@@ -100,9 +101,9 @@ QCursor HandPressCursor()
             p.drawLine(17, 16, 17, 19);
             p.drawLine(21, 16, 21, 19);
         }
-        return hand;
+        return QCursor(QPixmap::fromImage(hand), 11, 5);
     }();
-    return QCursor(QPixmap::fromImage(image), 11, 5);
+    return cursor;
 }
 
 } // namespace zelbar

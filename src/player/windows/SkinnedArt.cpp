@@ -107,10 +107,11 @@ QImage DefaultBackPicture()
     m.fillPath(body, Qt::black);
     m.end();
     const QRgb lime = Lime.rgb();
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         const uchar *in = inside.constScanLine(y);
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < width; ++x)
             if (in[x] == 0)
                 line[x] = lime;
             else if ((line[x] & 0xFFFFFF) == (lime & 0xFFFFFF))

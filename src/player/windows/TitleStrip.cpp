@@ -26,9 +26,13 @@ TitleStrip::TitleStrip(QWidget *window, TFountainFill *gradient, const QString &
 {
     m_title = new TCoolLabel(gradient);
     m_title->SetTransparent(true);
+    // The title takes the size of its text when the window first shows (sizeTitle):
+    // the windows are made hidden at start, and measuring the text would open the
+    // font first.
+    m_title->SetAutoSize(false);
     m_title->SetFont(font);
     m_title->SetCaption(title);
-    m_title->move(TitleLeft, std::max(0, (gradient->height() - m_title->height()) / 2));
+    m_title->move(TitleLeft, 0);
     m_close = new TTransparentButton(gradient);
     m_close->setCaption(QStringLiteral("X"));
     m_close->setFrame(frNone);
@@ -50,6 +54,12 @@ void TitleStrip::MouseMove(bool leftHeld, QPoint global)
         m_window->move(global - m_grab);
 }
 
+void TitleStrip::sizeTitle()
+{
+    m_title->SetAutoSize(true);
+    m_title->move(TitleLeft, std::max(0, (m_gradient->height() - m_title->height()) / 2));
+}
+
 void TitleStrip::placeCloseButton()
 {
     m_close->setGeometry(m_gradient->width() - CloseSize - CloseRight, (m_gradient->height() - CloseSize) / 2,
@@ -59,6 +69,10 @@ void TitleStrip::placeCloseButton()
 bool TitleStrip::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (watched == m_gradient && type == QEvent::Show && !m_title->AutoSize()) {
+        sizeTitle();
+        return false;
+    }
     if (watched == m_gradient && type == QEvent::Resize) {
         placeCloseButton();
         m_title->move(m_title->x(), std::max(0, (m_gradient->height() - m_title->height()) / 2));
