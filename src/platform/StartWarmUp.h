@@ -14,7 +14,8 @@
 // Threads: the font thread first reads the configuration (fontconfig, which needs
 // no application), then waits until the application exists and fills the database
 // and the fallback lists of the given faces through the toolkit. The bus thread is
-// started when the application exists and only connects. A GUI thread that needs a
+// started when the application exists, where the bus has an address (never to
+// launch one), and only connects. A GUI thread that needs a
 // font or the bus meanwhile waits on the toolkit's own lock, or does the work itself
 // if it comes first; either way the result is the same. Only the database, the
 // fallback lists and the connection are shared: the faces the font thread opened
