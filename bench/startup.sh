@@ -6,6 +6,10 @@
 # window shown, and from the window manager's close request to the end of the
 # process; the resident memory is read 3 s after the start.
 #
+# A desktop session has a session bus: the programs share one of their own here, as
+# they would the session's (dbus-daemon, where installed). Without a bus, every
+# program's first caption waits for the bus library to try launching one.
+#
 # Each program is measured twice in a home folder of its own, side by side:
 #   first run  the home folder is new: no settings, playlist or cache of an earlier
 #              run (the peers make their settings and caches; the player finds an
@@ -28,7 +32,13 @@ blank=$build/bin/blank_window
 command -v xvfb-run >/dev/null || { echo "xvfb-run is needed (package xvfb)" >&2; exit 1; }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+bus_pid=
+trap '[ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null; rm -rf "$work"' EXIT
+bus=()
+if command -v dbus-daemon >/dev/null; then
+    bus_pid=$(dbus-daemon --session --fork --print-pid --address="unix:path=$work/bus")
+    bus=(DBUS_SESSION_BUS_ADDRESS="unix:path=$work/bus")
+fi
 probe=$work/startup_probe
 cc -O2 -o "$probe" "$top/bench/startup_probe.c" -lX11
 
@@ -36,7 +46,7 @@ cc -O2 -o "$probe" "$top/bench/startup_probe.c" -lX11
 run_in() {
     local home=$1
     shift
-    HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
+    env "${bus[@]}" HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
         XDG_CACHE_HOME=$home/.cache XDG_RUNTIME_DIR=$home ZELBAR_HOME=$home ZELBAR_OUTPUT=test \
         QT_QPA_PLATFORM=xcb \
         xvfb-run -a -s "-screen 0 1280x1024x24" "$probe" 20000 "$@"

@@ -12,7 +12,7 @@ packages=(
   libmpg123-dev mpg123 libpulse-dev
   libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  lame sox twolame xvfb xauth fonts-liberation fonts-dejavu-core
+  lame sox twolame xvfb xauth fonts-liberation fonts-dejavu-core dbus-daemon
   pulseaudio pulseaudio-utils
   openbox xdotool x11-utils
   xdg-utils shared-mime-info libglib2.0-bin

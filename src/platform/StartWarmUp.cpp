@@ -11,13 +11,7 @@
 
 namespace zelbar {
 
-namespace {
-
-// Whether the session bus has an address to connect to. Without one the bus library
-// starts a program of its own to find or launch a bus, from a child process it forks
-// while the other threads of the start run: that is left to the GUI thread, where the
-// toolkit asks for it as before.
-bool sessionBusNamed()
+bool StartWarmUp::SessionBusNamed()
 {
     const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     if (!address.isEmpty())
@@ -26,8 +20,6 @@ bool sessionBusNamed()
     struct stat info {};
     return !runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
-
-} // namespace
 
 StartWarmUp::StartWarmUp() : m_fonts([this] { readFonts(); })
 {
@@ -50,8 +42,7 @@ void StartWarmUp::applicationReady(const QList<QFont> &faces)
     m_changed.notify_all();
     // The connection is kept by the toolkit for the program's life; the first one to
     // ask for it, here or on the GUI thread, makes it.
-    if (sessionBusNamed())
-        m_bus = std::thread([] { (void)QDBusConnection::sessionBus().isConnected(); });
+    m_bus = std::thread([] { (void)QDBusConnection::sessionBus().isConnected(); });
 }
 
 void StartWarmUp::wait()

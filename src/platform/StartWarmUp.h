@@ -14,8 +14,7 @@
 // Threads: the font thread first reads the configuration (fontconfig, which needs
 // no application), then waits until the application exists and fills the database
 // and the fallback lists of the given faces through the toolkit. The bus thread is
-// started when the application exists, where the bus has an address (never to
-// launch one), and only connects. A GUI thread that needs a
+// started when the application exists and only connects. A GUI thread that needs a
 // font or the bus meanwhile waits on the toolkit's own lock, or does the work itself
 // if it comes first; either way the result is the same. Only the database, the
 // fallback lists and the connection are shared: the faces the font thread opened
@@ -33,6 +32,13 @@ namespace zelbar {
 
 class StartWarmUp {
 public:
+    // Whether the session bus has an address to connect to: a warm-up is made only
+    // then. Without one, the bus library forks a child at the toolkit's first caption
+    // to find or launch a bus, and that child allocates memory: a child forked while
+    // other threads allocate is safe with the C library's allocator but deadlocks
+    // with others (the sanitizers'), so such a start keeps to one thread.
+    static bool SessionBusNamed();
+
     // Starts reading the font configuration at once.
     StartWarmUp();
     // Waits for the threads (wait()).

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -175,6 +177,49 @@ TEST_F(StartupTest, PlayingToAFileLoadsNoSoundServerNorPictureFormatLibrary)
     for (const char *library : {"/libpulse", "/imageformats/", "/libjpeg", "/libQt6Network", "/libkrb5"})
         EXPECT_FALSE(maps.contains(QLatin1String(library))) << library;
     EXPECT_EQ(player.terminate(), 0);
+}
+
+// With a session bus, as a desktop session has one, the start reads the fonts and
+// connects to the bus on threads of its own beside the windows: a player closed
+// while it starts, one that plays, and a second start that only hands its song over
+// all end cleanly, and the settings are written.
+TEST_F(StartupTest, WithASessionBusEveryStartEndsCleanly)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not installed";
+    QProcess bus;
+    const QString address = QStringLiteral("unix:path=") + file(QStringLiteral("bus"));
+    bus.start(QStringLiteral("dbus-daemon"),
+              {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--address=") + address});
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(file(QStringLiteral("bus"))); }, 10000));
+    const QByteArray before = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toLocal8Bit());
+    const auto restore = qScopeGuard([&] {
+        if (before.isEmpty())
+            qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        else
+            qputenv("DBUS_SESSION_BUS_ADDRESS", before);
+        bus.kill();
+        bus.waitForFinished(5000);
+    });
+
+    writeText(file(QStringLiteral("Zelbar.cfg")), QString());
+    {
+        Player closedAtStart(home());
+        closedAtStart.start();
+        ASSERT_TRUE(closedAtStart.waitListening());
+        EXPECT_EQ(closedAtStart.terminate(), 0);
+    }
+    EXPECT_EQ(sectionLines(settings(), QStringLiteral("Setting")).mid(0, DefaultSettings.size()), DefaultSettings);
+
+    Player player(home());
+    player.start({song(QStringLiteral("tone.mp3"))});
+    ASSERT_TRUE(player.waitSound());
+    Player second(home(), QStringLiteral("second"));
+    second.start({song(QStringLiteral("other.mp3"))});
+    EXPECT_EQ(second.finish(), 0);
+    EXPECT_EQ(player.terminate(), 0);
+    EXPECT_EQ(savedPlaylist().size(), 2);
 }
 
 TEST_F(StartupTest, DockedPlaylistKeepsItsFloatingPlaceInTheFile)

@@ -34,6 +34,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -154,7 +155,9 @@ int runPlayer(int argc, char **argv)
     // The font configuration is read while the toolkit starts and the windows are
     // built, and the session bus connected: the first text measured and the first
     // caption given find them done.
-    StartWarmUp warmUp;
+    std::optional<StartWarmUp> warmUp;
+    if (StartWarmUp::SessionBusNamed())
+        warmUp.emplace();
     ignoreFileSizeLimitSignal();
     // Every later use of the program folder means the folder named at start, even
     // after the current folder changed (the add-files folder becomes it).
@@ -177,8 +180,13 @@ int runPlayer(int argc, char **argv)
     ZelbarApplication app(argc, argv);
     // The warm-up uses the toolkit's font database and bus connections, which end
     // with the application.
-    const auto warmedUp = qScopeGuard([&warmUp] { warmUp.wait(); });
-    warmUp.applicationReady({QFont(QStringLiteral("Arial")), QFont(QStringLiteral("MS Sans Serif")), QApplication::font()});
+    const auto warmedUp = qScopeGuard([&warmUp] {
+        if (warmUp)
+            warmUp->wait();
+    });
+    if (warmUp)
+        warmUp->applicationReady(
+            {QFont(QStringLiteral("Arial")), QFont(QStringLiteral("MS Sans Serif")), QApplication::font()});
     QCoreApplication::setApplicationName(QStringLiteral("Zelbar"));
     QApplication::setWindowIcon(programWindowIcon(QStringLiteral("zelbar")));
     // Closing the main window ends the program; closing any other window hides it.
