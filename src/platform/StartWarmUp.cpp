@@ -1,25 +1,14 @@
-// StartWarmUp: the font configuration read, the font database filled and the session
-// bus connected beside the start-up.
+// StartWarmUp: the font configuration read and the font database filled beside the
+// start-up.
 #include "platform/StartWarmUp.h"
 
-#include <QDBusConnection>
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontMetrics>
 
 #include <fontconfig/fontconfig.h>
-#include <sys/stat.h>
 
 namespace zelbar {
-
-bool StartWarmUp::SessionBusNamed()
-{
-    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (!address.isEmpty())
-        return !address.startsWith("autolaunch:");
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    struct stat info {};
-    return !runtime.isEmpty() && ::stat((runtime + "/bus").constData(), &info) == 0 && S_ISSOCK(info.st_mode);
-}
 
 StartWarmUp::StartWarmUp() : m_fonts([this] { readFonts(); })
 {
@@ -33,30 +22,33 @@ StartWarmUp::~StartWarmUp()
 void StartWarmUp::applicationReady(const QList<QFont> &faces)
 {
     {
-        const std::lock_guard<std::mutex> hold(m_lock);
-        if (m_step != Step::Reading)
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_changed.wait(hold, [this] { return m_step != Step::Reading; });
+        if (m_step != Step::Read)
             return;
+    }
+    // The first caption would start it a moment later: here no thread of the
+    // warm-up allocates while the bus library may fork.
+    (void)QAccessible::isActive();
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
         m_faces = faces;
         m_step = Step::Ready;
     }
     m_changed.notify_all();
-    // The connection is kept by the toolkit for the program's life; the first one to
-    // ask for it, here or on the GUI thread, makes it.
-    m_bus = std::thread([] { (void)QDBusConnection::sessionBus().isConnected(); });
 }
 
 void StartWarmUp::wait()
 {
-    // Without its application the font thread ends once the configuration is read.
+    // Without its application the thread ends once the configuration is read.
     {
         const std::lock_guard<std::mutex> hold(m_lock);
-        if (m_step == Step::Reading)
+        if (m_step == Step::Reading || m_step == Step::Read)
             m_step = Step::Cancelled;
     }
     m_changed.notify_all();
-    for (std::thread *thread : {&m_fonts, &m_bus})
-        if (thread->joinable())
-            thread->join();
+    if (m_fonts.joinable())
+        m_fonts.join();
 }
 
 void StartWarmUp::readFonts()
@@ -67,7 +59,10 @@ void StartWarmUp::readFonts()
     QList<QFont> faces;
     {
         std::unique_lock<std::mutex> hold(m_lock);
-        m_changed.wait(hold, [this] { return m_step != Step::Reading; });
+        if (m_step == Step::Reading)
+            m_step = Step::Read;
+        m_changed.notify_all();
+        m_changed.wait(hold, [this] { return m_step == Step::Ready || m_step == Step::Cancelled; });
         if (m_step == Step::Cancelled)
             return;
         faces = m_faces;

@@ -1,7 +1,6 @@
-// The font configuration read, the font database filled and the session bus connected
-// on threads of their own: a warm-up that never sees its application ends by itself,
-// and text measured on the GUI thread while the database is being filled measures as
-// it does afterwards.
+// The font configuration read and the font database filled on a thread of their own:
+// a warm-up that never sees its application ends by itself, and text measured on the
+// GUI thread while the database is being filled measures as it does afterwards.
 #include "platform/StartWarmUp.h"
 
 #include <QApplication>

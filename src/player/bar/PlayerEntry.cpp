@@ -34,7 +34,6 @@
 #include <QTimer>
 
 #include <csignal>
-#include <optional>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -153,11 +152,8 @@ template <typename Form> void destroy(Form *&global)
 int runPlayer(int argc, char **argv)
 {
     // The font configuration is read while the toolkit starts and the windows are
-    // built, and the session bus connected: the first text measured and the first
-    // caption given find them done.
-    std::optional<StartWarmUp> warmUp;
-    if (StartWarmUp::SessionBusNamed())
-        warmUp.emplace();
+    // built: the first text measured finds it read.
+    StartWarmUp warmUp;
     ignoreFileSizeLimitSignal();
     // Every later use of the program folder means the folder named at start, even
     // after the current folder changed (the add-files folder becomes it).
@@ -178,15 +174,9 @@ int runPlayer(int argc, char **argv)
         qputenv("QT_NO_GLIB", "1");
     engine::initGlobal();
     ZelbarApplication app(argc, argv);
-    // The warm-up uses the toolkit's font database and bus connections, which end
-    // with the application.
-    const auto warmedUp = qScopeGuard([&warmUp] {
-        if (warmUp)
-            warmUp->wait();
-    });
-    if (warmUp)
-        warmUp->applicationReady(
-            {QFont(QStringLiteral("Arial")), QFont(QStringLiteral("MS Sans Serif")), QApplication::font()});
+    // The warm-up uses the toolkit's font database, which ends with the application.
+    const auto warmedUp = qScopeGuard([&warmUp] { warmUp.wait(); });
+    warmUp.applicationReady({QFont(QStringLiteral("Arial")), QFont(QStringLiteral("MS Sans Serif")), QApplication::font()});
     QCoreApplication::setApplicationName(QStringLiteral("Zelbar"));
     QApplication::setWindowIcon(programWindowIcon(QStringLiteral("zelbar")));
     // Closing the main window ends the program; closing any other window hides it.
