@@ -179,10 +179,10 @@ TEST_F(StartupTest, PlayingToAFileLoadsNoSoundServerNorPictureFormatLibrary)
     EXPECT_EQ(player.terminate(), 0);
 }
 
-// With a session bus, as a desktop session has one, the start connects to it while
-// the font thread reads beside the windows: a player closed while it starts, one that
-// plays, and a second start that only hands its song over all end cleanly, and the
-// settings are written.
+// With a session bus, as a desktop session has one, the accessibility support
+// connects to it at start and the font thread fills the database beside the windows:
+// a player closed while it starts, one that plays, and a second start that only hands
+// its song over all end cleanly, and the settings are written.
 TEST_F(StartupTest, WithASessionBusEveryStartEndsCleanly)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())

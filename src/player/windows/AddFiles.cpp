@@ -336,12 +336,8 @@ TForm7::~TForm7()
 void TForm7::FormCreate()
 {
     AddedCount = 0;
-    // The folder's files and the volumes are read at every showing (showEvent): the
-    // window is made hidden at start and shown in few runs.
-    if (isVisible()) {
-        FillFileList();
-        DriveComboBox1->ShowFolder(DirectoryListBox1->Directory());
-    }
+    // The folder's files and the volumes are read at every showing (showEvent), not
+    // here: the window is made hidden at start and shown in few runs.
 }
 
 void TForm7::showEvent(QShowEvent *event)

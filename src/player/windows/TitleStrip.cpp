@@ -26,7 +26,7 @@ TitleStrip::TitleStrip(QWidget *window, TFountainFill *gradient, const QString &
 {
     m_title = new TCoolLabel(gradient);
     m_title->SetTransparent(true);
-    // The title takes the size of its text when the window first shows (sizeTitle):
+    // The title takes the size of its text when the window first shows (eventFilter):
     // the windows are made hidden at start, and measuring the text would open the
     // font first.
     m_title->SetAutoSize(false);
@@ -54,9 +54,8 @@ void TitleStrip::MouseMove(bool leftHeld, QPoint global)
         m_window->move(global - m_grab);
 }
 
-void TitleStrip::sizeTitle()
+void TitleStrip::placeTitle()
 {
-    m_title->SetAutoSize(true);
     m_title->move(TitleLeft, std::max(0, (m_gradient->height() - m_title->height()) / 2));
 }
 
@@ -70,12 +69,13 @@ bool TitleStrip::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_gradient && type == QEvent::Show && !m_title->AutoSize()) {
-        sizeTitle();
+        m_title->SetAutoSize(true);
+        placeTitle();
         return false;
     }
     if (watched == m_gradient && type == QEvent::Resize) {
         placeCloseButton();
-        m_title->move(m_title->x(), std::max(0, (m_gradient->height() - m_title->height()) / 2));
+        placeTitle();
         return false;
     }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)

@@ -44,7 +44,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void sizeTitle();
+    void placeTitle();
     void placeCloseButton();
 
     QWidget *m_window;
