@@ -1,7 +1,7 @@
 #pragma once
 // The player's eleven windows for the tests that drive them in process: made as the
-// player's entry makes them (the bar first, with its FormCreate, then the others in
-// their order) and destroyed in the reverse order.
+// player's entry makes them (the face first, the bar with its FormCreate and the
+// skinned window, then the others in their order) and destroyed in the reverse order.
 #include "player/bar/MainBar.h"
 #include "player/bar/PlayerState.h"
 #include "player/windows/About.h"
@@ -28,21 +28,38 @@ inline void usePlayerFolders(const QString &programFolder, const QString &wavFil
     qputenv("ZELBAR_OUTPUT", (QStringLiteral("wav:") + wavFile).toUtf8());
 }
 
-inline void makePlayerWindows()
+// The face, made first by the player's entry: the bar, with its FormCreate, and the
+// skinned window.
+inline void makeFaceWindows()
 {
     using namespace zelbar;
     Form1 = new TForm1;
     Form1->FormCreate();
-    Form2 = new TForm2;
+    Form8 = new TForm8;
+}
+
+// The windows the entry makes once the face shows, in its order.
+inline void makeOtherWindows()
+{
+    using namespace zelbar;
     Form3 = new TForm3;
-    Form4 = new TForm4;
+    Form7 = new TForm7;
+    Form9 = new TForm9;
+    Form11 = new TForm11;
+    Form2 = new TForm2;
     Form5 = new TForm5;
     Form6 = new TForm6;
-    Form7 = new TForm7;
-    Form8 = new TForm8;
-    Form9 = new TForm9;
+}
+
+// All eleven: the about box and the mask splash, which the player makes when they are
+// first needed, too.
+inline void makePlayerWindows()
+{
+    using namespace zelbar;
+    makeFaceWindows();
+    makeOtherWindows();
+    Form4 = new TForm4;
     Form10 = new TForm10;
-    Form11 = new TForm11;
 }
 
 namespace detail {

@@ -24,6 +24,7 @@ class TXaudioPlayer;
 
 namespace zelbar {
 
+class IniFile;
 class TAppEvents;
 class TExplorerButton;
 class TFountainFill;
@@ -125,6 +126,11 @@ public:
 
     // Start-up and exit (MainBarSettings.cpp).
     void FormCreate();
+    // Shows the player's face (the skinned window, or the bar at its side) as the
+    // settings have it, painted, while no other window is made yet; LoadSettings then
+    // finds it in place. A face with a mask of the user's own shows in LoadSettings,
+    // which loads the mask.
+    void ShowFace();
     void LoadSettings();
     void SaveSettings();
     void TakeHandOverParam();
@@ -293,6 +299,15 @@ private:
     // Shows, once at start, a data file that is there but cannot be read, and keeps
     // the exit from replacing it; false for such a file.
     bool dataFileUsable(const QString &path, qint64 limit);
+    // The settings that the face shows: the skinned window's place, the pins, the
+    // Loop and Random lamps and the time mode.
+    void applyFaceSettings(const IniFile &ini);
+    // The bar's side and the face in use, as the Preferences hold them, or, before
+    // they are made, as the face was shown.
+    bool dockedRight() const;
+    bool maskMode() const;
+    bool m_faceDockedLeft = false;
+    bool m_faceMaskMode = false;
 
     std::unique_ptr<TXaudioPlayer> Engine;
     std::unique_ptr<TMPEGAudio> m_mpegInfo;

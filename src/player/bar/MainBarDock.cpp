@@ -54,16 +54,6 @@ namespace zelbar {
 
 namespace {
 
-bool dockedRight()
-{
-    return !Form2 || Form2->RightDock->isChecked();
-}
-
-bool maskMode()
-{
-    return Form2 && Form2->UseMask->isChecked();
-}
-
 // The tray icon's animation: frame n of the player's picture (three level bars on
 // its dark tile) with the bars moved as a meter moves them while a song plays. It is
 // drawn on a 16-pixel grid at twice that size, so that a notification area scales
@@ -97,6 +87,17 @@ QIcon trayPicture(int frame)
 }
 
 } // namespace
+
+bool TForm1::dockedRight() const
+{
+    // Until the Preferences are made, the side the face was shown at.
+    return Form2 ? Form2->RightDock->isChecked() : !m_faceDockedLeft;
+}
+
+bool TForm1::maskMode() const
+{
+    return Form2 ? Form2->UseMask->isChecked() : m_faceMaskMode;
+}
 
 QRect TForm1::barScreenArea() const
 {

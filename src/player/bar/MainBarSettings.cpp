@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/ClassLibError.h"
 #include "platform/DataFile.h"
+#include "platform/FirstPaint.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
@@ -53,6 +54,9 @@ const QString Setting = QStringLiteral("Setting");
 const QString MultiInstanceKey = QStringLiteral("\\SOFTWARE\\Zelbar\\Multi Instance");
 const QString ZelbarKey = QStringLiteral("\\SOFTWARE\\Zelbar\\");
 const QString ParamValue = QStringLiteral("Zelbar Param");
+// The theme colours of a player without settings.
+constexpr TColor DefaultColor1 = 0xC08000;
+constexpr TColor DefaultColor2 = 0xFFFFFF;
 
 // The folder part of a file name with its trailing separator; empty without one.
 QString folderPart(const QString &fileName)
@@ -141,6 +145,59 @@ bool TForm1::dataFileUsable(const QString &path, qint64 limit)
     return false;
 }
 
+void TForm1::applyFaceSettings(const IniFile &ini)
+{
+    auto readBool = [&](const char *key, bool def) { return ini.ReadBool(Setting, QString::fromLatin1(key), def); };
+    auto readInt = [&](const char *key, int def) { return ini.ReadInteger(Setting, QString::fromLatin1(key), def); };
+    auto readText = [&](const char *key, const QString &def) {
+        return ini.ReadString(Setting, QString::fromLatin1(key), def);
+    };
+    const QRect area = ScreenArea();
+    const int maskLeft = readInt("MaskLeft", area.x() + area.width() - Form8->width());
+    Form8->move(maskLeft, readInt("MaskTop", area.y()));
+    // A place that no screen shows any more (a screen gone or made smaller since) is
+    // brought into the available area.
+    if (!OnSomeScreen(Form8->frameGeometry()))
+        Form8->move(PlaceInside(area, Form8->pos(), Form8->frameGeometry().size()));
+
+    NailBtn->setCaption(readText("Nail1", QStringLiteral("..")));
+    Form8->OnTop->setCaption(readText("Nail3", QStringLiteral("..")));
+
+    LED1->setDown(readBool("Loop", true));
+    LED2->setDown(readBool("Random", false));
+    Form8->LoopBtn->setDown(LED1->Down());
+    Form8->RandBtn->setDown(LED2->Down());
+    setLoopHints();
+
+    Elapsed->setChecked(readBool("TimeElapsed", true));
+    if (!Elapsed->isChecked())
+        Remaining->setChecked(true);
+}
+
+void TForm1::ShowFace()
+{
+    const IniFile ini(programFile(QStringLiteral("Zelbar.cfg")));
+    // A mask of the user's own is loaded, with its splash and any error it meets, by
+    // LoadSettings once every window is there; the face shows then.
+    if (!ini.ReadString(Setting, QStringLiteral("MaskUsed"), QString()).isEmpty())
+        return;
+    ApplyFaceColors(ini.ReadInteger(Setting, QStringLiteral("Color1"), DefaultColor1),
+                    ini.ReadInteger(Setting, QStringLiteral("Color2"), DefaultColor2));
+    applyFaceSettings(ini);
+    m_faceMaskMode = ini.ReadBool(Setting, QStringLiteral("BackMask"), true);
+    m_faceDockedLeft = ini.ReadBool(Setting, QStringLiteral("DockSide"), false);
+    QWidget *face = Form8;
+    if (!m_faceMaskMode) {
+        const QRect area = ScreenArea();
+        move(m_faceDockedLeft ? area.x() : area.x() + area.width() - width(), y());
+        face = this;
+    }
+    face->show();
+    // Nobody waits for a window manager that holds the window back.
+    constexpr int PaintWaitMs = 100;
+    waitUntilPainted(face, PaintWaitMs);
+}
+
 void TForm1::LoadSettings()
 {
     m_startingUp = true;
@@ -171,15 +228,10 @@ void TForm1::LoadSettings()
 
         Form2->UseMask->setChecked(readBool("BackMask", true));
         const QRect area = ScreenArea();
-        const int maskLeft = readInt("MaskLeft", area.x() + area.width() - Form8->width());
-        Form8->move(maskLeft, readInt("MaskTop", area.y()));
-        // A place that no screen shows any more (a screen gone or made smaller since)
-        // is brought into the available area.
-        if (!OnSomeScreen(Form8->frameGeometry()))
-            Form8->move(PlaceInside(area, Form8->pos(), Form8->frameGeometry().size()));
+        applyFaceSettings(ini);
 
-        Form2->CP1->SetSelectedColor(readInt("Color1", 0xC08000));
-        Form2->CP2->SetSelectedColor(readInt("Color2", 0xFFFFFF));
+        Form2->CP1->SetSelectedColor(readInt("Color1", DefaultColor1));
+        Form2->CP2->SetSelectedColor(readInt("Color2", DefaultColor2));
         Form2->AlignmentBox->setCurrentIndex(readInt("Alignment", 2));
         Form3->resize(readInt("ListWidth", 360), readInt("ListHeight", 300));
 
@@ -198,25 +250,13 @@ void TForm1::LoadSettings()
         Form2->ChannelsRadioGroupClick();
 
         Form11->EnableCheckBox->setChecked(readBool("Equalizer", false));
-        NailBtn->setCaption(readText("Nail1", QStringLiteral("..")));
         Form3->NailBtn->setCaption(readText("Nail2", QStringLiteral("..")));
-        Form8->OnTop->setCaption(readText("Nail3", QStringLiteral("..")));
         QFont listFont = Form2->FontDialog1->Font();
         listFont.setFamily(readText("ListFontName", QStringLiteral("MS Sans Serif")));
         const int fontSize = readInt("ListFontSize", 8);
         if (fontSize > 0)
             listFont.setPointSize(fontSize);
         Form2->FontDialog1->SetFont(listFont);
-
-        LED1->setDown(readBool("Loop", true));
-        LED2->setDown(readBool("Random", false));
-        Form8->LoopBtn->setDown(LED1->Down());
-        Form8->RandBtn->setDown(LED2->Down());
-        setLoopHints();
-
-        Elapsed->setChecked(readBool("TimeElapsed", true));
-        if (!Elapsed->isChecked())
-            Remaining->setChecked(true);
 
         Form2->DockPlayList->setChecked(readBool("PlayListDock", false));
         if (!Form2->DockPlayList->isChecked())

@@ -208,12 +208,15 @@ int runPlayer(int argc, char **argv)
     removeStaleTempFiles(ProgramFolder());
     removeStaleTempFiles(QFileInfo(Registry::defaultStorePath()).absolutePath());
 
-    // The windows that measure no text when made come first, while the font
-    // database is still being filled; those with edit fields, whose first layout
-    // needs a font, come last.
+    // The face (the bar and the skinned window) comes first and shows as soon as it
+    // is made; the other windows are made while it is on the screen. Of those, the
+    // ones that measure no text when made come first, while the font database is
+    // still being filled; those with edit fields, whose first layout needs a font,
+    // come last.
     create(Form1)->FormCreate();
-    create(Form3);
     create(Form8);
+    Form1->ShowFace();
+    create(Form3);
     create(Form7);
     create(Form9);
     create(Form11);

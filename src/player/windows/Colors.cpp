@@ -59,11 +59,8 @@ void setPanelColor(QWidget *w, TColor color)
 
 } // namespace
 
-void TForm2::ApplyColors()
+void ApplyFaceColors(TColor c1, TColor c2)
 {
-    const TColor c1 = CP1->SelectedColor();
-    const TColor c2 = CP2->SelectedColor();
-
     if (Form1) {
         Form1->RxSlider1->setColor(c2);
         setPanelColor(Form1->ShowPanel, c1);
@@ -81,6 +78,36 @@ void TForm2::ApplyColors()
         Form1->ExitBtn->setUnselectedFontColor(c2);
         Form1->ExitBtn->setFontColor(c2);
     }
+    if (Form8) {
+        Form8->VU_R->setForeColor(c1);
+        Form8->VU_L->setForeColor(c1);
+        Form8->GVU_R->setForeColor(c1);
+        Form8->GVU_L->setForeColor(c1);
+        Form8->GVU_R->setLowColor(c2);
+        Form8->GVU_L->setLowColor(c2);
+        Form8->Title->setFontColor(c1);
+        setFontColor(Form8->PlayTime, c1);
+        Form8->PlayList->setFontColor(c2);
+        Form8->Configration->setFontColor(c2);
+        Form8->OnTop->setFontColor(c2);
+        Form8->Minimize->setFontColor(c2);
+        Form8->Information->setFontColor(c2);
+        Form8->ExitBtn->setUnselectedFontColor(c2);
+        Form8->ExitBtn->setFontColor(c1);
+        Form8->VShape->setBrushColor(c1);
+        Form8->BShape->setBrushColor(c1);
+        Form8->VBar->setBrushColor(c2);
+        Form8->BBar->setBrushColor(c2);
+        setFontColor(Form8->Volume, c1);
+        setFontColor(Form8->Balance, c1);
+    }
+}
+
+void TForm2::ApplyColors()
+{
+    const TColor c1 = CP1->SelectedColor();
+    const TColor c2 = CP2->SelectedColor();
+    ApplyFaceColors(c1, c2);
 
     if (Form3) {
         setPanelColor(Form3->M, c1);
@@ -112,29 +139,6 @@ void TForm2::ApplyColors()
         Form7->TitleLabel->SetFontColor(c2);
     }
 
-    if (Form8) {
-        Form8->VU_R->setForeColor(c1);
-        Form8->VU_L->setForeColor(c1);
-        Form8->GVU_R->setForeColor(c1);
-        Form8->GVU_L->setForeColor(c1);
-        Form8->GVU_R->setLowColor(c2);
-        Form8->GVU_L->setLowColor(c2);
-        Form8->Title->setFontColor(c1);
-        setFontColor(Form8->PlayTime, c1);
-        Form8->PlayList->setFontColor(c2);
-        Form8->Configration->setFontColor(c2);
-        Form8->OnTop->setFontColor(c2);
-        Form8->Minimize->setFontColor(c2);
-        Form8->Information->setFontColor(c2);
-        Form8->ExitBtn->setUnselectedFontColor(c2);
-        Form8->ExitBtn->setFontColor(c1);
-        Form8->VShape->setBrushColor(c1);
-        Form8->BShape->setBrushColor(c1);
-        Form8->VBar->setBrushColor(c2);
-        Form8->BBar->setBrushColor(c2);
-        setFontColor(Form8->Volume, c1);
-        setFontColor(Form8->Balance, c1);
-    }
 
     if (Form9) {
         Form9->FountainFill1->SetFromColor(c1);

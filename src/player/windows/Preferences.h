@@ -5,6 +5,7 @@
 // The window has no frame of the window manager's: its gradient caption is its title
 // bar (dragged, it moves the window), with no buttons, and a one-pixel border runs
 // round the rest.
+#include "platform/WinColor.h"
 #include "player/windows/RadioGroup.h"
 
 #include <QDialog>
@@ -114,5 +115,9 @@ protected:
 };
 
 inline TForm2 *Form2 = nullptr;
+
+// Paints the theme colours onto the player's faces, the bar and the skinned window,
+// as ApplyColors does: the face shows in its colours before the other windows exist.
+void ApplyFaceColors(TColor c1, TColor c2);
 
 } // namespace zelbar
