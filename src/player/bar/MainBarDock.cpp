@@ -41,6 +41,7 @@
 #include <QCursor>
 #include <QDragEnterEvent>
 #include <QFrame>
+#include <QIconEngine>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
@@ -84,6 +85,49 @@ QIcon trayPicture(int frame)
         painter.drawRect(QRectF(3.2 + i * 3.55, 12.8 - height, 2.5, height));
     }
     return QIcon(picture);
+}
+
+// A frame of the tray animation, drawn when it is first asked for: the frames show
+// only while a song plays, and the start-up does not wait for them.
+class TrayFrameEngine : public QIconEngine {
+public:
+    explicit TrayFrameEngine(int frame) : m_frame(frame) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().availableSizes(mode, state);
+    }
+    QIconEngine *clone() const override { return new TrayFrameEngine(m_frame); }
+    QString key() const override { return QStringLiteral("TrayFrameEngine"); }
+    bool isNull() override { return false; }
+
+private:
+    const QIcon &drawn()
+    {
+        if (m_drawn.isNull())
+            m_drawn = trayPicture(m_frame);
+        return m_drawn;
+    }
+
+    int m_frame;
+    QIcon m_drawn;
+};
+
+QIcon trayFrame(int frame)
+{
+    return QIcon(new TrayFrameEngine(frame));
 }
 
 } // namespace
@@ -131,7 +175,7 @@ void TForm1::connectBarHandlers()
     connect(ShowTime1, &QAction::triggered, this, [this] { ConfigBtnClick(); });
     connect(ChangeMask, &QAction::triggered, this, [this] { ChangeMaskClick(); });
 
-    TrayIcon->setIcons({trayPicture(0), trayPicture(1), trayPicture(2), trayPicture(3)});
+    TrayIcon->setIcons({trayFrame(0), trayFrame(1), trayFrame(2), trayFrame(3)});
     TrayIcon->OnClick = [this] { TrayIconClick(); };
     TrayIcon->OnDblClick = [this] { TrayIconDblClick(); };
 
