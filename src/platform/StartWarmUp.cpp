@@ -8,6 +8,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <utility>
+
 namespace zelbar {
 
 StartWarmUp::StartWarmUp() : m_fonts([this] { readFonts(); })
@@ -19,7 +21,7 @@ StartWarmUp::~StartWarmUp()
     wait();
 }
 
-void StartWarmUp::applicationReady(const QList<QFont> &faces)
+void StartWarmUp::applicationReady(const QList<QFont> &faces, std::function<QImage()> draw)
 {
     {
         std::unique_lock<std::mutex> hold(m_lock);
@@ -33,9 +35,19 @@ void StartWarmUp::applicationReady(const QList<QFont> &faces)
     {
         const std::lock_guard<std::mutex> hold(m_lock);
         m_faces = faces;
+        m_draw = std::move(draw);
         m_step = Step::Ready;
     }
     m_changed.notify_all();
+}
+
+QImage StartWarmUp::picture()
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    if (m_step != Step::Ready)
+        return QImage();
+    m_changed.wait(hold, [this] { return m_pictureDone; });
+    return std::exchange(m_picture, QImage());
 }
 
 void StartWarmUp::wait()
@@ -57,6 +69,7 @@ void StartWarmUp::readFonts()
     // and one the toolkit's own first use then finds done.
     FcInit();
     QList<QFont> faces;
+    std::function<QImage()> draw;
     {
         std::unique_lock<std::mutex> hold(m_lock);
         if (m_step == Step::Reading)
@@ -66,8 +79,16 @@ void StartWarmUp::readFonts()
         if (m_step == Step::Cancelled)
             return;
         faces = m_faces;
+        draw = std::move(m_draw);
     }
     QFontDatabase::families();
+    {
+        QImage drawn = draw ? draw() : QImage();
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_picture = std::move(drawn);
+        m_pictureDone = true;
+    }
+    m_changed.notify_all();
     // A face's first use also sorts every installed face into its fallback list, which
     // the database keeps for every thread; the face opened for it here is this thread's.
     for (const QFont &face : std::as_const(faces))

@@ -23,12 +23,18 @@
 // is safe with the C library's allocator but deadlocks with others (the sanitizers'),
 // so applicationReady() makes that connection itself while the font thread waits
 // between its two parts.
+//
+// The thread can also draw a picture that the first window shows (a picture on an
+// image, which any thread may paint), between filling the database and making the
+// fallback lists: picture() hands it to the GUI thread.
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QList>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -44,9 +50,13 @@ public:
     StartWarmUp &operator=(const StartWarmUp &) = delete;
 
     // The application exists: once the configuration is read, the accessibility
-    // support is started here, then the font thread fills the database and makes the
-    // fallback lists of these faces. Called once, from the GUI thread.
-    void applicationReady(const QList<QFont> &faces);
+    // support is started here, then the font thread fills the database, draws the
+    // picture (when one is given) and makes the fallback lists of these faces. Called
+    // once, from the GUI thread.
+    void applicationReady(const QList<QFont> &faces, std::function<QImage()> draw = {});
+    // The picture drawn by the thread, waited for; a null image when none was given
+    // or the thread did not run that far. Called once, from the GUI thread.
+    QImage picture();
     // Blocks until the thread is done: the database is then full, or, without
     // applicationReady() before it, the configuration read and nothing more. Called
     // before the application ends.
@@ -61,6 +71,9 @@ private:
     // Ready: the database is being filled; Cancelled: the thread ends.
     enum class Step { Reading, Read, Ready, Cancelled } m_step = Step::Reading;
     QList<QFont> m_faces;
+    std::function<QImage()> m_draw;
+    QImage m_picture;
+    bool m_pictureDone = false;
     std::thread m_fonts;
 };
 

@@ -25,11 +25,14 @@ TEST(StartWarmUp, WithoutItsApplicationItEndsAfterReadingTheConfiguration)
     for (bool destroyOnly : {false, true}) {
         std::promise<void> ended;
         std::future<void> end = ended.get_future();
-        std::thread closing([&ended, destroyOnly] {
+        bool noPicture = true;
+        std::thread closing([&ended, &noPicture, destroyOnly] {
             {
                 StartWarmUp fonts;
-                if (!destroyOnly)
+                if (!destroyOnly) {
                     fonts.wait();
+                    noPicture = fonts.picture().isNull();
+                }
             }
             ended.set_value();
         });
@@ -38,6 +41,7 @@ TEST(StartWarmUp, WithoutItsApplicationItEndsAfterReadingTheConfiguration)
             std::abort(); // a hung thread cannot be joined
         }
         closing.join();
+        EXPECT_TRUE(noPicture) << "a picture where none was asked for";
     }
 }
 
@@ -78,6 +82,33 @@ TEST(StartWarmUp, TextMeasuredWhileTheDatabaseFillsMeasuresAsAfterwards)
             << faces[i].family().toStdString() << (faces[i].bold() ? " bold" : "");
         EXPECT_GT(during[i], 0);
     }
+}
+
+// A picture given with the application is drawn on the font thread, not on the GUI
+// thread that asks for it, and handed over once.
+TEST(StartWarmUp, APictureIsDrawnOnTheThreadAndHandedOverOnce)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "platform_StartWarmUp_test";
+    static char *argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+
+    std::thread::id drawnOn;
+    StartWarmUp fonts;
+    fonts.applicationReady({QApplication::font()}, [&drawnOn] {
+        drawnOn = std::this_thread::get_id();
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        return image;
+    });
+    const QImage picture = fonts.picture();
+    ASSERT_EQ(picture.size(), QSize(4, 3));
+    EXPECT_EQ(picture.pixel(3, 2), qRgb(255, 0, 0));
+    EXPECT_NE(drawnOn, std::this_thread::get_id());
+    EXPECT_TRUE(fonts.picture().isNull()) << "handed over twice";
+    fonts.wait();
 }
 
 } // namespace

@@ -176,7 +176,9 @@ int runPlayer(int argc, char **argv)
     ZelbarApplication app(argc, argv);
     // The warm-up uses the toolkit's font database, which ends with the application.
     const auto warmedUp = qScopeGuard([&warmUp] { warmUp.wait(); });
-    warmUp.applicationReady({QFont(QStringLiteral("Arial")), QFont(QStringLiteral("MS Sans Serif")), QApplication::font()});
+    // The skinned window's built-in picture is drawn beside the bar's making.
+    warmUp.applicationReady({QFont(QStringLiteral("Arial")), QFont(QStringLiteral("MS Sans Serif")), QApplication::font()},
+                            DefaultBackPicture);
     QCoreApplication::setApplicationName(QStringLiteral("Zelbar"));
     QApplication::setWindowIcon(programWindowIcon(QStringLiteral("zelbar")));
     // Closing the main window ends the program; closing any other window hides it.
@@ -214,7 +216,9 @@ int runPlayer(int argc, char **argv)
     // still being filled; those with edit fields, whose first layout needs a font,
     // come last.
     create(Form1)->FormCreate();
+    DefaultBackPictureSource = [&warmUp] { return warmUp.picture(); };
     create(Form8);
+    DefaultBackPictureSource = nullptr;
     Form1->ShowFace();
     create(Form3);
     create(Form7);

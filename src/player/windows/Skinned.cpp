@@ -231,7 +231,8 @@ void TForm8::buildControls()
     FormShaper1->setBackground(BackImage);
     FormShaper1->setMoveMode(fmFullMove);
     FormShaper1->setMaskColor(DefaultMaskColor);
-    FormShaper1->setPicture(DefaultBackPicture());
+    QImage back = DefaultBackPictureSource ? DefaultBackPictureSource() : QImage();
+    FormShaper1->setPicture(back.isNull() ? DefaultBackPicture() : back);
     FormShaper1->setActive(true);
     BackImage->lower();
 }

@@ -5,7 +5,10 @@
 // and knobs.
 #include "platform/WinColor.h"
 
+#include <QImage>
 #include <QWidget>
+
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -131,6 +134,10 @@ void LoadMask(TForm8 *form, const QString &path);
 // states side by side).
 QImage DefaultBackPicture();
 QImage DefaultSliderThumb();
+// Where a skinned window being made takes its built-in back picture from: the
+// start-up has it drawn beside the bar's making. Unset, or giving a null image, the
+// window draws it itself.
+inline std::function<QImage()> DefaultBackPictureSource;
 // The credit lines of the title scroller before any song plays.
 QStringList DefaultTitleLines();
 // The colour the built-in back picture's cut-away pixels have: lime.
