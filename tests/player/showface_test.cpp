@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -166,6 +167,22 @@ TEST_F(ShowFace, AMaskOfTheUsersOwnShowsWithItsLoadOnly)
     Form1->LoadSettings();
     EXPECT_TRUE(Form8->isVisible());
     EXPECT_EQ(Form8->size(), QSize(400, 120));
+}
+
+// A close while the face waits for its first picture (a window manager's close, the
+// user's key for it) waits, as one during the settings read does, for the start-up to
+// end: the windows it saves from are not made yet.
+TEST_F(ShowFace, ACloseWhileTheFaceShowsWaitsForTheStartUp)
+{
+    writeSettings(QString());
+    playertest::makeFaceWindows();
+    QTimer::singleShot(0, Form8, [] { Form8->close(); });
+    Form1->ShowFace();
+    EXPECT_TRUE(CloseRequested);
+    playertest::makeOtherWindows();
+    Form1->LoadSettings();
+    EXPECT_TRUE(Form8->isVisible()) << "the face is shown again by the settings read";
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("Zelbar.M3U")))) << "saved before the start-up ended";
 }
 
 } // namespace

@@ -129,7 +129,8 @@ public:
     // Shows the player's face (the skinned window, or the bar at its side) as the
     // settings have it, painted, while no other window is made yet; LoadSettings then
     // finds it in place. A face with a mask of the user's own shows in LoadSettings,
-    // which loads the mask.
+    // which loads the mask. The start-up counts from here: a close waits for the end
+    // of LoadSettings.
     void ShowFace();
     void LoadSettings();
     void SaveSettings();

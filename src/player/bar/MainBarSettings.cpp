@@ -176,6 +176,8 @@ void TForm1::applyFaceSettings(const IniFile &ini)
 
 void TForm1::ShowFace()
 {
+    // The start-up has begun: a close from here on waits for LoadSettings to end.
+    m_startingUp = true;
     const IniFile ini(programFile(QStringLiteral("Zelbar.cfg")));
     // A mask of the user's own is loaded, with its splash and any error it meets, by
     // LoadSettings once every window is there; the face shows then.
