@@ -42,7 +42,9 @@ namespace zelbar {
 
 class StartWarmUp {
 public:
-    // Starts reading the font configuration at once.
+    // Starts reading the font configuration at once. The configuration reads the
+    // environment: nothing may set a variable while the thread runs (the C library's
+    // setenv moves the environment under a reader on another thread).
     StartWarmUp();
     // Waits for the thread (wait()).
     ~StartWarmUp();

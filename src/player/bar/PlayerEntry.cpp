@@ -151,9 +151,6 @@ template <typename Form> void destroy(Form *&global)
 
 int runPlayer(int argc, char **argv)
 {
-    // The font configuration is read while the toolkit starts and the windows are
-    // built: the first text measured finds it read.
-    StartWarmUp warmUp;
     ignoreFileSizeLimitSignal();
     // Every later use of the program folder means the folder named at start, even
     // after the current folder changed (the add-files folder becomes it).
@@ -172,6 +169,11 @@ int runPlayer(int argc, char **argv)
     // with less work than GLib's, which the player has no other use for.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
+    // The font configuration is read while the toolkit starts and the windows are
+    // built: the first text measured finds it read. The environment is complete by
+    // now: the font thread reads it, and a variable set meanwhile from this thread
+    // could move it under that read.
+    StartWarmUp warmUp;
     engine::initGlobal();
     ZelbarApplication app(argc, argv);
     // The warm-up uses the toolkit's font database, which ends with the application.
