@@ -100,7 +100,6 @@ int main(int argc, char **argv)
     }
     XSetErrorHandler(ignore_errors);
     const double start = now_ms();
-    { char t0[64]; snprintf(t0, sizeof t0, "%.3f", now_ms()); setenv("PROBE_T0", t0, 1); }
     const pid_t pid = fork();
     if (pid == 0) {
         execvp(argv[2], argv + 2);
