@@ -11,12 +11,25 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
 using zelbar::StartWarmUp;
 
 namespace {
+
+// An application of the test's own (offscreen unless a platform is set), made after
+// the test without one has run.
+std::unique_ptr<QApplication> makeApplication()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "platform_StartWarmUp_test";
+    static char *argv[] = {name, nullptr};
+    return std::make_unique<QApplication>(argc, argv);
+}
 
 // Runs first: no application exists yet in this program. A second player hands its
 // names over and ends so, without making a window.
@@ -47,12 +60,7 @@ TEST(StartWarmUp, WithoutItsApplicationItEndsAfterReadingTheConfiguration)
 
 TEST(StartWarmUp, TextMeasuredWhileTheDatabaseFillsMeasuresAsAfterwards)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "platform_StartWarmUp_test";
-    static char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    const auto app = makeApplication();
 
     const QString text = QStringLiteral("Zelbar [00:00] Preferences");
     std::vector<QFont> faces;
@@ -88,12 +96,7 @@ TEST(StartWarmUp, TextMeasuredWhileTheDatabaseFillsMeasuresAsAfterwards)
 // thread that asks for it, and handed over once.
 TEST(StartWarmUp, APictureIsDrawnOnTheThreadAndHandedOverOnce)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "platform_StartWarmUp_test";
-    static char *argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    const auto app = makeApplication();
 
     std::thread::id drawnOn;
     StartWarmUp fonts;

@@ -7,6 +7,7 @@
 #include "components/FountainFill.h"
 #include "platform/DialogHook.h"
 #include "platform/ScreenPlace.h"
+#include "support/Fixtures.h"
 #include "widgets/SecretPanel.h"
 #include "widgets/TransparentButton.h"
 
@@ -101,9 +102,8 @@ protected:
 
     void writeSettings(const QString &lines)
     {
-        QFile file(m_dir.filePath(QStringLiteral("Zelbar.cfg")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write((QStringLiteral("[Setting]\r\nAutoPlay=0\r\n") + lines).toUtf8());
+        fixtures::writeFile(m_dir.path(), QStringLiteral("Zelbar.cfg"),
+                            (QStringLiteral("[Setting]\r\nAutoPlay=0\r\n") + lines).toUtf8());
     }
 
     QTemporaryDir m_dir;

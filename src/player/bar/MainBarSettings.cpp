@@ -190,8 +190,7 @@ void TForm1::ShowFace()
     m_faceDockedLeft = ini.ReadBool(Setting, QStringLiteral("DockSide"), false);
     QWidget *face = Form8;
     if (!m_faceMaskMode) {
-        const QRect area = ScreenArea();
-        move(m_faceDockedLeft ? area.x() : area.x() + area.width() - width(), y());
+        move(shownLeft(), y());
         face = this;
     }
     face->show();

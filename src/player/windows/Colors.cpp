@@ -139,7 +139,6 @@ void TForm2::ApplyColors()
         Form7->TitleLabel->SetFontColor(c2);
     }
 
-
     if (Form9) {
         Form9->FountainFill1->SetFromColor(c1);
         Form9->FountainFill2->SetFromColor(c1);
