@@ -36,6 +36,17 @@ private:
     QEventLoop *m_loop;
 };
 
+// Sends what the toolkit has queued for the X server, which would otherwise get it
+// only when the event loop next waits.
+void flushToServer()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (xcb_connection_t *connection = x11 ? x11->connection() : nullptr)
+        xcb_flush(connection);
+}
+
 } // namespace
 
 void waitUntilPainted(QWidget *window, int limitMs)
@@ -43,17 +54,15 @@ void waitUntilPainted(QWidget *window, int limitMs)
     QWindow *native = window->windowHandle();
     if (!native || !window->isVisible() || native->isExposed())
         return;
+    // The request to map the window leaves now: the loop handles the events and
+    // timers already due before it next waits.
+    flushToServer();
     QEventLoop loop;
     const ExposeWatch watch(native, &loop);
     QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    // The picture is on its way to the X server, which would otherwise get it only
-    // when the event loop next waits.
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (xcb_connection_t *connection = x11 ? x11->connection() : nullptr)
-        xcb_flush(connection);
+    // The picture is on its way.
+    flushToServer();
 }
 
 } // namespace zelbar

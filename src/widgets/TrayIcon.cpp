@@ -1,6 +1,7 @@
 // TRxTrayIcon: the notification-area icon, its hint and its clicks.
 #include "widgets/TrayIcon.h"
 
+#include <QAbstractEventDispatcher>
 #include <QMenu>
 #include <QTimer>
 
@@ -10,10 +11,27 @@ TRxTrayIcon::TRxTrayIcon(QObject *parent) : QObject(parent), m_timer(new QTimer(
 {
     m_timer->setInterval(200);
     connect(m_timer, &QTimer::timeout, this, &TRxTrayIcon::NextFrame);
-    if (Available()) {
-        m_tray = new QSystemTrayIcon(this);
-        connect(m_tray, &QSystemTrayIcon::activated, this, &TRxTrayIcon::activated);
-    }
+    // Whether the desktop has a notification area is a question to the session bus
+    // and the display server, which the windows being made need not wait for: the
+    // icon in the area is made when the program first waits for events.
+    if (auto *events = QAbstractEventDispatcher::instance())
+        connect(events, &QAbstractEventDispatcher::aboutToBlock, this, &TRxTrayIcon::makeAreaIcon,
+                Qt::SingleShotConnection);
+    else
+        makeAreaIcon();
+}
+
+void TRxTrayIcon::makeAreaIcon()
+{
+    if (m_tray || !Available())
+        return;
+    m_tray = new QSystemTrayIcon(this);
+    connect(m_tray, &QSystemTrayIcon::activated, this, &TRxTrayIcon::activated);
+    m_tray->setToolTip(m_hint);
+    if (m_menu)
+        m_tray->setContextMenu(m_menu);
+    if (m_active)
+        showCurrent();
 }
 
 TRxTrayIcon::~TRxTrayIcon()

@@ -52,6 +52,7 @@ public:
     TNotifyEvent OnDblClick;
 
 private:
+    void makeAreaIcon();
     void showCurrent();
     void activated(QSystemTrayIcon::ActivationReason reason);
 
@@ -63,7 +64,9 @@ private:
     bool m_animated = false;
     int m_frame = -1;
     QTimer *m_timer;
-    QSystemTrayIcon *m_tray = nullptr; // made only where a notification area exists
+    // Made when the program first waits for events, and only where a notification
+    // area exists.
+    QSystemTrayIcon *m_tray = nullptr;
 };
 
 } // namespace zelbar

@@ -1,6 +1,6 @@
 // The font configuration read and the font database filled on a thread of their own:
-// a warm-up that never sees its application ends by itself, and text measured on the
-// GUI thread while the database is being filled measures as it does afterwards.
+// text measured on the GUI thread while the database is being filled measures as it
+// does afterwards, and a picture asked for is drawn on that thread.
 #include "platform/StartWarmUp.h"
 
 #include <QApplication>
@@ -8,9 +8,6 @@
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -19,8 +16,7 @@ using zelbar::StartWarmUp;
 
 namespace {
 
-// An application of the test's own (offscreen unless a platform is set), made after
-// the test without one has run.
+// An application of the test's own (offscreen unless a platform is set).
 std::unique_ptr<QApplication> makeApplication()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -29,33 +25,6 @@ std::unique_ptr<QApplication> makeApplication()
     static char name[] = "platform_StartWarmUp_test";
     static char *argv[] = {name, nullptr};
     return std::make_unique<QApplication>(argc, argv);
-}
-
-// Runs first: no application exists yet in this program. A second player hands its
-// names over and ends so, without making a window.
-TEST(StartWarmUp, WithoutItsApplicationItEndsAfterReadingTheConfiguration)
-{
-    for (bool destroyOnly : {false, true}) {
-        std::promise<void> ended;
-        std::future<void> end = ended.get_future();
-        bool noPicture = true;
-        std::thread closing([&ended, &noPicture, destroyOnly] {
-            {
-                StartWarmUp fonts;
-                if (!destroyOnly) {
-                    fonts.wait();
-                    noPicture = fonts.picture().isNull();
-                }
-            }
-            ended.set_value();
-        });
-        if (end.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-            ADD_FAILURE() << "the warm-up waits for an application that never comes";
-            std::abort(); // a hung thread cannot be joined
-        }
-        closing.join();
-        EXPECT_TRUE(noPicture) << "a picture where none was asked for";
-    }
 }
 
 TEST(StartWarmUp, TextMeasuredWhileTheDatabaseFillsMeasuresAsAfterwards)
@@ -74,8 +43,8 @@ TEST(StartWarmUp, TextMeasuredWhileTheDatabaseFillsMeasuresAsAfterwards)
 
     std::vector<int> during;
     {
-        StartWarmUp fonts;
-        fonts.applicationReady({QFont(QStringLiteral("Arial")), QFont(QStringLiteral("MS Sans Serif"))});
+        StartWarmUp fonts({QFont(QStringLiteral("Arial")), QFont(QStringLiteral("MS Sans Serif"))});
+        EXPECT_TRUE(fonts.picture().isNull()) << "a picture where none was asked for";
         // The GUI thread does not wait for the warm-up: it measures at once, on the
         // same database.
         for (const QFont &face : faces)
@@ -92,15 +61,14 @@ TEST(StartWarmUp, TextMeasuredWhileTheDatabaseFillsMeasuresAsAfterwards)
     }
 }
 
-// A picture given with the application is drawn on the font thread, not on the GUI
-// thread that asks for it, and handed over once.
+// A picture given to the warm-up is drawn on the font thread, not on the GUI thread
+// that asks for it, and handed over once.
 TEST(StartWarmUp, APictureIsDrawnOnTheThreadAndHandedOverOnce)
 {
     const auto app = makeApplication();
 
     std::thread::id drawnOn;
-    StartWarmUp fonts;
-    fonts.applicationReady({QApplication::font()}, [&drawnOn] {
+    StartWarmUp fonts({QApplication::font()}, [&drawnOn] {
         drawnOn = std::this_thread::get_id();
         QImage image(4, 3, QImage::Format_RGB32);
         image.fill(Qt::red);

@@ -10,7 +10,9 @@
 #include "platform/ProgramIcons.h"
 #include "widgets/TrayIcon.h"
 
+#include <QEventLoop>
 #include <QPixmap>
+#include <QTimer>
 #include <QSystemTrayIcon>
 
 #include <X11/Xlib.h>
@@ -66,8 +68,13 @@ protected:
     }
 };
 
+// The icon in the notification area, made when the program first waits for events:
+// the event loop runs until it has waited once.
 QSystemTrayIcon *shownIcon(TRxTrayIcon *tray)
 {
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
     return tray->findChild<QSystemTrayIcon *>();
 }
 
@@ -75,11 +82,11 @@ QSystemTrayIcon *shownIcon(TRxTrayIcon *tray)
 
 TEST_F(TrayIconOnX11, ThePlayersIconHasItsPictureBeforeItShows)
 {
-    EXPECT_TRUE(trayWarnings().isEmpty()) << trayWarnings().join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(Form1->TrayIcon->Active());
     EXPECT_FALSE(Form1->TrayIcon->Icon().isNull());
     QSystemTrayIcon *shown = shownIcon(Form1->TrayIcon);
     ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(trayWarnings().isEmpty()) << trayWarnings().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(shown->isVisible());
     EXPECT_FALSE(shown->icon().pixmap(16, 16).isNull());
     // At rest it is the player's own picture.
@@ -108,6 +115,9 @@ TEST_F(TrayIconOnX11, AnIconWithoutAPictureWaitsForOne)
     TRxTrayIcon tray;
     tray.setActive(true);
     EXPECT_TRUE(tray.Active());
+    // Nothing has asked the desktop about its notification area yet.
+    EXPECT_EQ(tray.findChild<QSystemTrayIcon *>(), nullptr);
+    ASSERT_NE(shownIcon(&tray), nullptr);
     EXPECT_FALSE(shownIcon(&tray)->isVisible());
     QPixmap picture(16, 16);
     picture.fill(Qt::green);

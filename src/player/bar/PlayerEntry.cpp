@@ -28,7 +28,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QThreadPool>
 #include <QTimer>
@@ -169,20 +168,9 @@ int runPlayer(int argc, char **argv)
     // with less work than GLib's, which the player has no other use for.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
-    // The font configuration is read while the toolkit starts and the windows are
-    // built: the first text measured finds it read. The environment is complete by
-    // now: the font thread reads it, and a variable set meanwhile from this thread
-    // could move it under that read.
-    StartWarmUp warmUp;
     engine::initGlobal();
     ZelbarApplication app(argc, argv);
-    // The warm-up uses the toolkit's font database, which ends with the application.
-    const auto warmedUp = qScopeGuard([&warmUp] { warmUp.wait(); });
-    // The skinned window's built-in picture is drawn beside the bar's making.
-    warmUp.applicationReady({QFont(QStringLiteral("Arial")), QFont(QStringLiteral("MS Sans Serif")), QApplication::font()},
-                            DefaultBackPicture);
     QCoreApplication::setApplicationName(QStringLiteral("Zelbar"));
-    QApplication::setWindowIcon(programWindowIcon(QStringLiteral("zelbar")));
     // Closing the main window ends the program; closing any other window hides it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // The toolkit fills large areas from a pool of threads. The player's pictures are
@@ -212,6 +200,14 @@ int runPlayer(int argc, char **argv)
     removeStaleTempFiles(ProgramFolder());
     removeStaleTempFiles(QFileInfo(Registry::defaultStorePath()).absolutePath());
 
+    // The font configuration is read and the skinned window's built-in picture drawn
+    // while the windows are built: the first text measured finds the fonts listed.
+    // The warm-up ends before the application, whose font database it fills. The
+    // environment is complete by now: the font thread reads it, and a variable set
+    // meanwhile from this thread could move it under that read.
+    StartWarmUp warmUp({QFont(QStringLiteral("Arial")), QFont(QStringLiteral("MS Sans Serif")), QApplication::font()},
+                       DefaultBackPicture);
+
     // The face (the bar and the skinned window) comes first and shows as soon as it
     // is made; the other windows are made while it is on the screen. Of those, the
     // ones that measure no text when made come first, while the font database is
@@ -222,6 +218,9 @@ int runPlayer(int argc, char **argv)
     create(Form8);
     DefaultBackPictureSource = nullptr;
     Form1->ShowFace();
+    // The face takes the program's icon once it is on the screen: decoded and sent
+    // with each window as it is made, the icon would hold the face back.
+    QApplication::setWindowIcon(programWindowIcon(QStringLiteral("zelbar")));
     create(Form3);
     create(Form7);
     create(Form9);
