@@ -2,10 +2,11 @@
 
 set(ZELBAR_WARNINGS -Wall -Wextra -Wpedantic -Wshadow)
 
-# zelbar_library(NAME folder-of-sources LIBS ...): one library target per source
-# folder, built from every .cpp in it.
+# zelbar_library(NAME folder-of-sources [PCH_FROM LIBRARY] LIBS ...): one library
+# target per source folder, built from every .cpp in it. PCH_FROM names a library
+# compiled with the same flags, whose precompiled header this one uses.
 function(zelbar_library name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH_FROM" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${name} STATIC ${sources} ${headers})
@@ -13,7 +14,11 @@ function(zelbar_library name)
   target_compile_options(${name} PRIVATE ${ZELBAR_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   zelbar_sanitize(${name})
-  zelbar_precompile(${name})
+  if(ARG_PCH_FROM)
+    zelbar_precompile_from(${name} ${ARG_PCH_FROM})
+  else()
+    zelbar_precompile(${name})
+  endif()
 endfunction()
 
 # zelbar_precompile(TARGET [HEADER...]): with ZELBAR_PCH, the target's C++ files are
@@ -24,6 +29,15 @@ function(zelbar_precompile target)
   if(ZELBAR_PCH)
     target_precompile_headers(${target} PRIVATE
       "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/precompiled.h>" ${ARGN})
+  endif()
+endfunction()
+
+# zelbar_precompile_from(TARGET OWNER): TARGET, compiled with the same flags and
+# definitions as OWNER, uses OWNER's precompiled header instead of making its own;
+# each one is some 200 MB on disk and a quarter minute of compile.
+function(zelbar_precompile_from target owner)
+  if(ZELBAR_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
   endif()
 endfunction()
 
