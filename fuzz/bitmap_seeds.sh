@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Seeds for bitmap_fuzz in the folder given: small bitmaps of several depths, made with
-# ImageMagick when it is there, and a bare header.
+# ImageMagick when it is there, and a bare header. A "convert" that is not
+# ImageMagick's (a stand-in, GraphicsMagick's) is passed over.
 set -euo pipefail
 out=$1
 mkdir -p "$out"
-if command -v convert >/dev/null; then
+if convert -version 2>/dev/null | grep -q ImageMagick; then
   convert -size 7x5 xc:red "BMP3:$out/rgb24.bmp"
   convert -size 3x9 gradient: -type Palette -colors 16 "BMP3:$out/palette.bmp"
   convert -size 4x4 xc:blue -type TrueColorAlpha "BMP:$out/argb.bmp"

@@ -40,8 +40,10 @@ mkdir -p "$build/artifacts"
 fuzz_one() {
   local target=$1 area=${1%_fuzz} corpus=$build/corpus/$1 report
   mkdir -p "$corpus"
-  if [ -x "$top/fuzz/${area}_seeds.sh" ]; then
-    "$top/fuzz/${area}_seeds.sh" "$corpus"
+  if [ -x "$top/fuzz/${area}_seeds.sh" ] && ! "$top/fuzz/${area}_seeds.sh" "$corpus" >"$build/$target.log" 2>&1; then
+    printf '== %s: its seeds could not be made\n%s\n== %s FAILED\n' "$target" "$(tail -n 20 "$build/$target.log")" "$target"
+    echo FAILED >"$build/$target.result"
+    return
   fi
   if "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 "$corpus" \
