@@ -33,8 +33,8 @@ function(zelbar_precompile target)
 endfunction()
 
 # zelbar_precompile_from(TARGET OWNER): TARGET, compiled with the same flags and
-# definitions as OWNER, uses OWNER's precompiled header instead of making its own;
-# each one is some 200 MB on disk and a quarter minute of compile.
+# definitions as OWNER, uses OWNER's precompiled header instead of making its own
+# (a precompiled header is some 200 MB on disk and a quarter minute of compile).
 function(zelbar_precompile_from target owner)
   if(ZELBAR_PCH)
     target_precompile_headers(${target} REUSE_FROM ${owner})
@@ -84,7 +84,7 @@ function(zelbar_tests)
     zelbar_sanitize(${target})
     if(precompile)
       if(pch_owner)
-        target_precompile_headers(${target} REUSE_FROM ${pch_owner})
+        zelbar_precompile_from(${target} ${pch_owner})
       else()
         zelbar_precompile(${target} <gtest/gtest.h> <QTest>)
         set(pch_owner ${target})
