@@ -237,7 +237,11 @@ void TForm2::RandomBestColors()
     const int names = BestColor->count();
     if (!RandColor->isChecked() || names <= 1)
         return;
-    QRandomGenerator random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()));
+    // Reseeded at every pick from the clock mixed with the system's entropy: the
+    // clock alone, in milliseconds, gave every pick made within one millisecond
+    // (a playlist skipping unreadable rows) the same pair.
+    QRandomGenerator random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()) ^
+                            QRandomGenerator::system()->generate());
     const int index = static_cast<int>(random.bounded(names));
     SelectBestColors(index);
     BestColor->setCurrentIndex(index);
