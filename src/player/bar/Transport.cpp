@@ -24,7 +24,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -33,7 +32,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
@@ -48,14 +46,6 @@ namespace {
 
 // The part of LoadSong that starts a song that is there.
 void startSong(const QString &path);
-
-// A uniform index below n from a generator seeded from the clock at each use.
-int randomIndex(int n)
-{
-    QRandomGenerator generator(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()) ^
-                               QRandomGenerator::system()->generate());
-    return static_cast<int>(generator.bounded(n));
-}
 
 // The last three characters of a name, upper-cased: how the bar tells songs from
 // playlist files.

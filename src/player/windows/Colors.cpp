@@ -11,6 +11,7 @@
 #include "player/formats/BestColors.h"
 #include "player/windows/AddFiles.h"
 #include "player/windows/Equalizer.h"
+#include "player/windows/FormSupport.h"
 #include "player/windows/Playlist.h"
 #include "player/windows/Skinned.h"
 #include "player/windows/Statistics.h"
@@ -28,12 +29,10 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRandomGenerator>
 
 namespace zelbar {
 
@@ -237,12 +236,7 @@ void TForm2::RandomBestColors()
     const int names = BestColor->count();
     if (!RandColor->isChecked() || names <= 1)
         return;
-    // Reseeded at every pick from the clock mixed with the system's entropy: the
-    // clock alone, in milliseconds, gave every pick made within one millisecond
-    // (a playlist skipping unreadable rows) the same pair.
-    QRandomGenerator random(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()) ^
-                            QRandomGenerator::system()->generate());
-    const int index = static_cast<int>(random.bounded(names));
+    const int index = randomIndex(names);
     SelectBestColors(index);
     BestColor->setCurrentIndex(index);
     ApplyColors();

@@ -7,7 +7,9 @@
 #include "platform/VirtualKey.h"
 
 #include <QKeyEvent>
+#include <QDateTime>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QUrl>
 #include <QWidget>
 
@@ -30,6 +32,13 @@ int previewedKey(QWidget *window, QObject *watched, QEvent *event)
     if (widget != first || key->isAutoRepeat())
         return 0;
     return virtualKey(*key);
+}
+
+int randomIndex(int n)
+{
+    QRandomGenerator generator(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch()) ^
+                               QRandomGenerator::system()->generate());
+    return static_cast<int>(generator.bounded(n));
 }
 
 } // namespace zelbar

@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers that every player window shares: the names of files dropped from the
-// shell and the key preview; the screen helpers come with them.
+// shell, the key preview and the random picks; the screen helpers come with them.
 #include "platform/ScreenPlace.h"
 
 #include <QStringList>
@@ -19,5 +19,9 @@ QStringList droppedFileNames(const QMimeData *data);
 // its first receiver (the focus widget, or the window itself), not again at the
 // parents the key is passed on to. Auto-repeats and every other event give 0.
 int previewedKey(QWidget *window, QObject *watched, QEvent *event);
+// A uniform index below n (n > 0) from a generator reseeded at each use from the
+// clock mixed with the system's entropy: the clock alone, in milliseconds, gives
+// every pick made within one millisecond the same index.
+int randomIndex(int n);
 
 } // namespace zelbar
