@@ -356,9 +356,16 @@ TEST_F(SkinnedUnderOpenbox, AWindowManagersLateAnswerLeavesTheLoadedMasksSize)
     expectTruePlace(QStringLiteral("Preferences' Load Mask"));
     const QRect loaded = rectOnScreen(Form8).value_or(QRect());
 
+    // The toolkit drops a ConfigureNotify when a later one for the same window is
+    // already queued: one of the window manager's own, still on its way after the
+    // load, takes the test's answer with it. The answer is sent again until the
+    // toolkit has handled it.
     TestConfigures managerAnswers(Form8);
-    sendConfigureNotify(Form8, QRect(loaded.topLeft(), WideSize));
-    ASSERT_EVENTUALLY(managerAnswers.count == 1, 5000);
+    for (int attempt = 0; attempt < 5 && managerAnswers.count == 0; ++attempt) {
+        sendConfigureNotify(Form8, QRect(loaded.topLeft(), WideSize));
+        ZELBAR_WAIT_FOR_(managerAnswers.count > 0, 1000);
+    }
+    ASSERT_GT(managerAnswers.count, 0) << "the toolkit never handled the late answer";
     QCoreApplication::processEvents();
     EXPECT_EQ(text(QRect(loaded.topLeft(), Form8->size())), text(loaded))
         << "the toolkit holds the size the server has";
