@@ -74,6 +74,25 @@ QImage ReadBitmapFile(const QString &path)
     QImage image;
     if (!reader.read(&image) || image.isNull())
         throw ClassLibError::invalidBitmap();
+    // A file may name colours beyond its table. Asked pixel by pixel, the picture
+    // gives no colour for them, while turned into 32-bit pixels, as the screen and the
+    // outline take it, it gives white in a two-colour picture and black in others.
+    // The table is filled up with those colours, so that each pixel has one colour
+    // whichever way it is read, and looks as it did.
+    const bool twoColours = image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB;
+    if (twoColours || image.format() == QImage::Format_Indexed8) {
+        QList<QRgb> table = image.colorTable();
+        if (twoColours) {
+            if (table.isEmpty())
+                table.append(qRgb(0, 0, 0));
+            if (table.size() < 2)
+                table.append(qRgb(255, 255, 255));
+        } else if (table.size() < 256) {
+            table.resize(256, qRgb(0, 0, 0));
+        }
+        if (table.size() != image.colorCount())
+            image.setColorTable(table);
+    }
     return image;
 }
 
