@@ -80,18 +80,13 @@ QImage ReadBitmapFile(const QString &path)
     // The table is filled up with those colours, so that each pixel has one colour
     // whichever way it is read, and looks as it did.
     const bool twoColours = image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB;
-    if (twoColours || image.format() == QImage::Format_Indexed8) {
+    const int entries = twoColours ? 2 : image.format() == QImage::Format_Indexed8 ? 256 : 0;
+    if (image.colorCount() < entries) {
         QList<QRgb> table = image.colorTable();
-        if (twoColours) {
-            if (table.isEmpty())
-                table.append(qRgb(0, 0, 0));
-            if (table.size() < 2)
-                table.append(qRgb(255, 255, 255));
-        } else if (table.size() < 256) {
-            table.resize(256, qRgb(0, 0, 0));
-        }
-        if (table.size() != image.colorCount())
-            image.setColorTable(table);
+        if (twoColours && table.isEmpty())
+            table.append(qRgb(0, 0, 0));
+        table.resize(entries, twoColours ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        image.setColorTable(table);
     }
     return image;
 }

@@ -1,26 +1,19 @@
 // Reading a Windows bitmap file: a picture whose pixels name colours its table lacks.
 #include "widgets/BitmapFile.h"
 
+#include "support/StripedBitmap.h"
 #include "widgets/MaskedPicture.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace zelbar;
 
 namespace {
 
-template <typename T> void put(QByteArray &bytes, T value)
-{
-    char raw[sizeof(T)];
-    qToLittleEndian(value, raw);
-    bytes.append(raw, sizeof(T));
-}
-
-// A bitmap file of the given bits per pixel with a colour table of `colours` (blue,
-// green, red each) and rows of indices given top row first, each padded to four bytes.
+// A bitmap file of the given bits per pixel with a colour table of `colours` only and
+// rows of indices given top row first.
 QByteArray indexedBitmap(int bits, const QList<QRgb> &colours, const QList<QList<int>> &rows)
 {
     const int width = int(rows.first().size());
@@ -34,25 +27,8 @@ QByteArray indexedBitmap(int bits, const QList<QRgb> &colours, const QList<QList
         }
         pixels += line;
     }
-    const quint32 pixelsAt = 14 + 40 + 4 * quint32(colours.size());
-    QByteArray file("BM");
-    put<quint32>(file, pixelsAt + quint32(pixels.size()));
-    put<quint32>(file, 0);
-    put<quint32>(file, pixelsAt);
-    put<quint32>(file, 40);
-    put<qint32>(file, width);
-    put<qint32>(file, int(rows.size()));
-    put<quint16>(file, 1);
-    put<quint16>(file, quint16(bits));
-    put<quint32>(file, 0);
-    put<quint32>(file, quint32(pixels.size()));
-    put<qint32>(file, 2835);
-    put<qint32>(file, 2835);
-    put<quint32>(file, quint32(colours.size()));
-    put<quint32>(file, 0);
-    for (QRgb colour : colours)
-        put<quint32>(file, colour & 0x00FFFFFF);
-    return file + pixels;
+    constexpr quint32 BI_RGB = 0;
+    return testsupport::bitmapFile(width, int(rows.size()), bits, BI_RGB, colours, int(colours.size()), pixels);
 }
 
 // A file may name colours beyond its table: each such pixel has one colour whether the

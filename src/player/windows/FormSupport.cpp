@@ -6,8 +6,8 @@
 
 #include "platform/VirtualKey.h"
 
-#include <QKeyEvent>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QUrl>
