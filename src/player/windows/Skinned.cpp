@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QMenu>
@@ -286,12 +287,7 @@ void TForm8::connectHandlers()
         knob->OnMouseMove = [this, knob](Qt::KeyboardModifiers, int x, int) { KnobMouseMove(knob, x); };
     }
 
-    // The back picture carries the bar's popup menu.
-    BackImage->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(BackImage, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        if (Form1 && Form1->PopupMenu1)
-            Form1->PopupMenu1->popup(BackImage->mapToGlobal(at));
-    });
+    // The back picture carries the bar's popup menu (see eventFilter).
     // Keys are seen by the window before its controls; the filter also takes the
     // double click on the back picture and the click on the time label.
     qApp->installEventFilter(this);
@@ -628,6 +624,15 @@ bool TForm8::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick:
         if (watched == BackImage && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             ZelbarApplication::runHandler([this] { BackImageDblClick(); });
+            return true;
+        }
+        break;
+    case QEvent::ContextMenu:
+        // The menu opens where the server says the pointer is: while a window manager
+        // frames the window anew, the toolkit may hold it at the screen's corner for
+        // a moment, and the click's place mapped through that would be wrong.
+        if (watched == BackImage && Form1 && Form1->PopupMenu1) {
+            Form1->PopupMenu1->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
             return true;
         }
         break;
