@@ -124,6 +124,11 @@ void FillGradient(TCanvas &canvas, TColor fromColor, TColor toColor,
             fillCorners(p, MulDiv(i, width, steps), 0, MulDiv(i + 1, width, steps), height, color);
             break;
         case fsCircular:
+            // The first circle covers the whole area, corners included; the rasterized
+            // ellipse alone can leave corner pixels of a thin area out, so the area is
+            // filled in its colour as well.
+            if (i == 0)
+                fillCorners(p, 0, 0, width, height, color);
             p.setBrush(color);
             p.drawEllipse(GradientCircle(width, height, steps, i));
             break;
@@ -188,11 +193,6 @@ const QFont &DefaultHintFont()
         return f;
     }();
     return font;
-}
-
-void InitDrawHelpers()
-{
-    DefaultHintFont();
 }
 
 TLogFont DecodeLogFont(const QByteArray &bytes)

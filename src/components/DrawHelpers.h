@@ -106,11 +106,9 @@ void DrawGradient(TCanvas &canvas, TColor fromColor, TColor toColor, bool drawOn
                   const TGradientPalette *palette, int width, int height,
                   TFountainStyle style, int steps);
 
-// The font of hint windows of the default style: "MS Sans Serif", 8 points. Made once
-// for the program's life and never changed.
+// The font of hint windows of the default style: "MS Sans Serif", 8 points. Made at
+// its first use, kept for the program's life and never changed.
 const QFont &DefaultHintFont();
-// Makes the default hint font; run once at start, before any window.
-void InitDrawHelpers();
 
 // A font record in the form the system keeps its fonts in.
 struct TLogFont {

@@ -5,6 +5,7 @@
 #include "platform/Registry.h"
 
 #include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
@@ -179,6 +180,37 @@ TEST(FillGradient, CirclesReachTheCornersAndEndInTheLastColourAtTheCentre)
     EXPECT_EQ(image.pixel(20, 20), px(cl::White)); // inside its square, outside the circle
 }
 
+// The off-screen image of a circular gradient has no pixel the circles left out:
+// the first circle reaches past the corners of every area, thin ones included. Each
+// image is made where one of another colour lay just before, so that a pixel left
+// unpainted shows that colour (or whatever else the memory held).
+TEST(GradientImage, CirclesLeaveNoPixelUnpaintedInSmallAreas)
+{
+    componenttest::app();
+    const std::pair<TColor, TColor> pairs[] = {{cl::Red, cl::Yellow}, {cl::Blue, cl::Aqua}};
+    int pair = 0;
+    for (int w = 1; w <= 40; ++w)
+        for (int h = 1; h <= 40; ++h)
+            for (int steps : {2, 7, 64}) {
+                const auto [from, to] = pairs[pair];
+                pair = 1 - pair;
+                {
+                    QImage before(w, h, QImage::Format_RGB32);
+                    before.fill(Qt::magenta);
+                }
+                const QImage image = GradientImage(from, to, nullptr, w, h, fsCircular, steps);
+                ASSERT_EQ(image.size(), QSize(w, h));
+                QSet<QRgb> bands;
+                for (int i = 0; i < steps; ++i)
+                    bands.insert(px(GradientColor(from, to, steps, i)));
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        ASSERT_TRUE(bands.contains(image.pixel(x, y)))
+                            << w << "x" << h << ", " << steps << " steps: pixel " << x << "," << y
+                            << " is " << std::hex << image.pixel(x, y);
+            }
+}
+
 // Band colours through a palette are palette-relative: matched against the palette
 // selected into the canvas. The gradient's own palette gives the exact bands.
 TEST(FillGradient, PaletteRelativeBandsMatchTheSelectedPalette)
@@ -240,7 +272,6 @@ TEST(FillGradient, LeavesThePenAndBrushAsTheyWere)
 TEST(HintFonts, DefaultHintFontIsMsSansSerifEightPoints)
 {
     componenttest::app();
-    InitDrawHelpers();
     EXPECT_EQ(DefaultHintFont().family(), QStringLiteral("MS Sans Serif"));
     EXPECT_EQ(DefaultHintFont().pointSize(), 8);
     EXPECT_EQ(&DefaultHintFont(), &DefaultHintFont());
