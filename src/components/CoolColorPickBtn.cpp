@@ -182,8 +182,10 @@ void TCoolColorPickBtn::mouseReleaseEvent(QMouseEvent *event)
 
 void TCoolColorPickBtn::keyPressEvent(QKeyEvent *event)
 {
+    // Enter clicks the button that has the focus, in a dialog or in any other window
+    // (a plain push button outside a dialog would let the key pass).
     const int key = event->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (autoDefault() || isDefault())) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         event->accept();
         Click();
         return;

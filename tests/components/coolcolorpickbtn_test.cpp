@@ -158,15 +158,24 @@ TEST_F(ColourButton, TheDialogStartsOnTheButtonsColour)
     EXPECT_EQ(offered, (QStringList{QString::number(0x0080C0), QString::number(0x00FF00)}));
 }
 
+// The keys that click a focused button run the dialog, in a plain window too (the
+// fixture's window is no dialog, so its buttons are not pressed by Enter on their own).
 TEST_F(ColourButton, KeyboardClickChangesTheColourWithoutMouseUp)
 {
-    answer(QVariant(0x00FF00));
     QSignalSpy clicks(button, &QAbstractButton::clicked);
     int mouseUps = 0;
     button->OnMouseUp = [&](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++mouseUps; };
-    button->setFocus();
-    QTest::keyClick(button, Qt::Key_Space);
-    EXPECT_EQ(button->SelectedColor(), 0x00FF00);
+    TColor colour = 0x00FF00;
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        answer(QVariant(colour));
+        requests.clear();
+        button->setFocus();
+        QTest::keyClick(button, key);
+        EXPECT_EQ(requests, QStringList{QStringLiteral("TColorDialog")});
+        EXPECT_EQ(button->SelectedColor(), colour);
+        colour += 0x10;
+    }
     EXPECT_EQ(mouseUps, 0);
     EXPECT_EQ(clicks.count(), 0);
 }
