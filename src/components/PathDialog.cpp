@@ -64,6 +64,31 @@ private:
     const bool &m_okDisabled;
 };
 
+// Puts a line of text above everything the dialog holds, across its whole width.
+void addLineAtTop(QFileDialog &dialog, const QString &text)
+{
+    auto *grid = qobject_cast<QGridLayout *>(dialog.layout());
+    if (!grid)
+        return;
+    struct Placed {
+        QLayoutItem *item;
+        int row, column, rowSpan, columnSpan;
+    };
+    const int columns = grid->columnCount();
+    QList<Placed> items;
+    while (grid->count() > 0) {
+        Placed placed{};
+        grid->getItemPosition(0, &placed.row, &placed.column, &placed.rowSpan, &placed.columnSpan);
+        placed.item = grid->takeAt(0);
+        items.append(placed);
+    }
+    auto *line = new QLabel(text, &dialog);
+    line->setTextFormat(Qt::PlainText);
+    grid->addWidget(line, 0, 0, 1, columns);
+    for (const Placed &placed : std::as_const(items))
+        grid->addItem(placed.item, placed.row + 1, placed.column, placed.rowSpan, placed.columnSpan);
+}
+
 QString rootFolder(TRootItem root)
 {
     if (root == riDesktop) {
@@ -164,8 +189,9 @@ bool TPathDialog::Execute()
         ownerWindow = widget->window();
     m_okDisabled = false;
     FolderBrowser browser(ownerWindow, m_okDisabled);
+    // The title stands above the folders; the window keeps the dialog's own caption.
     if (!m_title.isEmpty())
-        browser.setWindowTitle(m_title);
+        addLineAtTop(browser, m_title);
     QList<QUrl> places{QUrl::fromLocalFile(root)};
     places += browser.sidebarUrls();
     browser.setSidebarUrls(places);

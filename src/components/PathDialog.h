@@ -1,7 +1,8 @@
 #pragma once
 // TPathDialog: lets the user pick a folder. Execute() shows a folder dialog at
-// Directory and returns true when the user confirmed an existing folder, which is
-// then in Directory exactly as the dialog gives it.
+// Directory, with Title as a line of text above the folders, and returns true when
+// the user confirmed an existing folder, which is then in Directory exactly as the
+// dialog gives it.
 //
 // While the dialog is open (from just after it shows until it closes), the owner
 // hears of it in OnShow, of every change of the selected folder in OnSelect (an empty
@@ -35,6 +36,7 @@ public:
     explicit TPathDialog(QObject *owner = nullptr) : QObject(owner) {}
     ~TPathDialog() override;
 
+    // The text shown above the folders (the window's caption is the dialog's own).
     QString Title() const { return m_title; }
     void SetTitle(const QString &title) { m_title = title; }
     // Writing: one trailing "/" is dropped (the root "/" stays as it is), an empty

@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QTest>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -193,6 +194,40 @@ TEST_F(PathDialog, SelectionEventsAndTheOkSwitchWorkWhileTheDialogIsOpen)
     EXPECT_EQ(d.Directory(), path("beta"));
     EXPECT_EQ(d.Browser(), nullptr);
     EXPECT_FALSE(d.EnableOK(true));
+}
+
+// The title is a line of text above the folders, across the dialog; the window's
+// caption stays the dialog's own.
+TEST_F(PathDialog, TheTitleStandsAboveTheFolders)
+{
+    answer(std::nullopt);
+    const QString title = QStringLiteral("Zelbar  ( Please Choose Directory ) ..");
+    TPathDialog d;
+    d.SetTitle(title);
+    d.SetDirectory(root);
+    bool shown = false;
+    d.OnShow = [&] {
+        shown = true;
+        QFileDialog *browser = d.Browser();
+        ASSERT_NE(browser, nullptr);
+        // Closed whatever the checks find.
+        const auto close = qScopeGuard([browser] { browser->reject(); });
+        EXPECT_NE(browser->windowTitle().toStdString(), title.toStdString());
+        QLabel *line = nullptr;
+        for (QLabel *label : browser->findChildren<QLabel *>())
+            if (label->text() == title)
+                line = label;
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->isVisible());
+        auto *folders = browser->findChild<QListView *>(QStringLiteral("listView"));
+        ASSERT_NE(folders, nullptr);
+        const QRect lineRect(line->mapTo(browser, QPoint(0, 0)), line->size());
+        const QRect folderRect(folders->mapTo(browser, QPoint(0, 0)), folders->size());
+        EXPECT_LE(lineRect.bottom(), folderRect.top());
+        EXPECT_GE(lineRect.width(), line->sizeHint().width()) << "the whole title shows";
+    };
+    EXPECT_FALSE(d.Execute());
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(PathDialog, ExceptionsOfTheEventsAreShownAndTheDialogGoesOn)
