@@ -82,11 +82,26 @@ bool execSafe(const QString &path)
     return true;
 }
 
-// The program's path as the first word of an Exec line: always quoted, the four
-// characters that stay special inside quotes escaped with a backslash, and "%"
-// doubled, since it starts a field code.
+// A path that the desktop entry rules let stand in an Exec line as it is, without
+// quotes: none of the characters they reserve. The tools that read only the first
+// word of the line (xdg-mime takes it up to the first blank, quote marks and all, and
+// passes over an entry whose program it cannot find) name such a program rightly.
+bool plainWord(const QString &path)
+{
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    for (const QChar c : path)
+        if (reserved.contains(c))
+            return false;
+    return !path.isEmpty();
+}
+
+// The program's path as the first word of an Exec line: as it is when it is a plain
+// word, else quoted, the four characters that stay special inside quotes escaped
+// with a backslash, and "%" doubled, since it starts a field code.
 QString execProgram(const QString &program)
 {
+    if (plainWord(program) && !program.contains(QLatin1Char('%')))
+        return program;
     QString out;
     for (const QChar c : program) {
         if (c == QLatin1Char('%'))
@@ -209,12 +224,12 @@ QByteArray launcherScript(const QString &program)
 }
 
 // The program that the desktop entry starts: the program itself when its path can
-// stand in an Exec line, else its launcher, written (or kept) now. A launcher that
-// is no longer needed is removed.
+// stand in an Exec line as a plain word, else its launcher, written (or kept) now. A
+// launcher that is no longer needed is removed.
 QString execTarget(const QString &program)
 {
     const QString launcher = launcherPath(program);
-    if (execSafe(program)) {
+    if (execSafe(program) && plainWord(program)) {
         if (QFileInfo::exists(launcher) && !QFile::remove(launcher))
             throw ClassLibError::writeFailed(launcher);
         return program;

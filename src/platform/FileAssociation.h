@@ -24,12 +24,15 @@
 // our own ("application/x-" + the type name in small letters, blanks as "-")
 // declared by a shared-mime-info package file ($XDG_DATA_HOME/mime/packages), with
 // the MIME database updated by update-mime-database when that is installed. The
-// Exec line is the program's path quoted by the desktop entry rules, then %f for the
-// file (%F for all the files of a program that takes several). A path that an Exec
-// line cannot hold as it is (not UTF-8, or with a "%", which launchers built on GLib
-// refuse, or a control character) is started through a launcher of our own instead:
-// a shell script $XDG_DATA_HOME/Zelbar/launchers/<program> that runs the program by
-// its path's own bytes with the files it is given. The icon text ("path" or "path,index": icon index of that program) names a
+// Exec line is the program's path as a plain word, then %f for the file (%F for all
+// the files of a program that takes several). A path that would need quotes there (a
+// blank, a quote mark or another character the desktop entry rules reserve: xdg-mime
+// takes the first word of the line, quote marks and all, for the program, finds no
+// such program and passes the entry over for another player's) or that an Exec line
+// cannot hold at all (not UTF-8, or with a "%", which launchers built on GLib refuse,
+// or a control character) is started through a launcher of our own instead: a shell
+// script $XDG_DATA_HOME/Zelbar/launchers/<program> that runs the program by its
+// path's own bytes with the files it is given. The icon text ("path" or "path,index": icon index of that program) names a
 // built-in picture (ProgramIcons.h) that is installed in the user's icon theme
 // ($XDG_DATA_HOME/icons/hicolor/<size>x<size>/apps) and named as the MIME type's
 // icon, as the program's own icon is named by its desktop entry (Icon=). Files are
@@ -66,8 +69,9 @@ namespace association {
 // the player's types, else one of ours made from the type name.
 QString MimeTypeFor(const QString &ext, const QString &typeName);
 // The desktop entry's Exec value (before the escapes of a string value) for a
-// program: its path in double quotes, with ", `, $ and \ escaped by a backslash and
-// "%" doubled, a blank, then %f for the file or %F for several files.
+// program: its path as it is when no character of it is reserved, else in double
+// quotes, with ", `, $ and \ escaped by a backslash and "%" doubled; a blank, then
+// %f for the file or %F for several files.
 QString DesktopExec(const QString &program, bool severalFiles);
 // The desktop entry's file name for a program ("zelbardrapel.desktop").
 QString DesktopFileName(const QString &program);

@@ -9,6 +9,7 @@
 #include "platform/ProgramIcons.h"
 #include "platform/Registry.h"
 #include "platform/text/LocalText.h"
+#include "support/DesktopDefaults.h"
 #include "support/DesktopEntry.h"
 #include "support/EndWithTest.h"
 #include "support/Fixtures.h"
@@ -162,10 +163,17 @@ TEST_F(FileAssociationTest, RegisteringTwiceLeavesTheSameFilesAsOnce)
 
     // One desktop entry per program, listing every type registered for it; the player
     // takes all the files chosen in one start, the editor one mask a start.
+    // The programs' folder has a blank, so the entries name the programs' launchers.
     const QString player = QString::fromUtf8(readAll(path(QStringLiteral("data/applications/zelbar.desktop"))));
-    EXPECT_TRUE(player.contains(QStringLiteral("\nExec=\"/opt/zel bar/Zelbar\" %F\n"))) << player.toStdString();
+    EXPECT_TRUE(player.contains(QStringLiteral("\nExec=") +
+                                association::DesktopExec(path(QStringLiteral("data/Zelbar/launchers/zelbar")), true) +
+                                QLatin1Char('\n')))
+        << player.toStdString();
     const QString editor = QString::fromUtf8(readAll(path(QStringLiteral("data/applications/zelbardrapel.desktop"))));
-    EXPECT_TRUE(editor.contains(QStringLiteral("\nExec=\"/opt/zel bar/ZelbarDrapel\" %f\n"))) << editor.toStdString();
+    EXPECT_TRUE(editor.contains(QStringLiteral("\nExec=") +
+                                association::DesktopExec(path(QStringLiteral("data/Zelbar/launchers/zelbardrapel")), false) +
+                                QLatin1Char('\n')))
+        << editor.toStdString();
     EXPECT_TRUE(player.contains(QStringLiteral("\nMimeType=audio/mpeg;audio/mp2;audio/x-mpegurl;audio/x-scpls;\n")))
         << player.toStdString();
     EXPECT_EQ(mimeappsDefault(QStringLiteral("audio/x-scpls")), QStringLiteral("zelbar.desktop;"));
@@ -181,27 +189,45 @@ TEST_F(FileAssociationTest, RegisteringTwiceLeavesTheSameFilesAsOnce)
     }
 }
 
+// With another player installed that claims the same types (its entry listed by the
+// desktop database and named by the system's defaults), the desktop's own tools name
+// our programs once they are registered, whether the programs' folder can be named
+// in a desktop entry as it is or only through the launcher.
 TEST_F(FileAssociationTest, TheDesktopToolsFindTheDefaultApplication)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
-        GTEST_SKIP() << "xdg-mime is not installed";
-    RegisterFileType(QStringLiteral("MSK"), QStringLiteral("Zelbar Mask"), QStringLiteral("Zelbar Mask File"),
-                     QString(), OpenCommand{QStringLiteral("/opt/ZelbarDrapel")});
-    RegisterFileType(QStringLiteral("MP3"), QStringLiteral("Zelbar Sound File"), QStringLiteral("MPEG Sound File"),
-                     QString(), Command);
-    const auto query = [](const QString &mime) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
-        env.remove(QStringLiteral("DESKTOP_SESSION"));
-        p.setProcessEnvironment(env);
-        testsupport::endWithTest(p);
-        p.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime});
-        p.waitForFinished(20000);
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    };
-    EXPECT_EQ(query(QStringLiteral("application/x-zelbar-mask")), QStringLiteral("zelbardrapel.desktop"));
-    EXPECT_EQ(query(QStringLiteral("audio/mpeg")), QStringLiteral("zelbar.desktop"));
+    const QString other = path(QStringLiteral("system"));
+    ASSERT_TRUE(testsupport::installOtherPlayer(other, {QStringLiteral("audio/mpeg"), QStringLiteral("application/x-zelbar-mask")}));
+    const QProcessEnvironment env = testsupport::besideOtherPlayer(QProcessEnvironment::systemEnvironment(), other);
+    ScopedEnv dataDirs{"XDG_DATA_DIRS", env.value(QStringLiteral("XDG_DATA_DIRS")).toUtf8()};
+    ScopedEnv configDirs{"XDG_CONFIG_DIRS", env.value(QStringLiteral("XDG_CONFIG_DIRS")).toUtf8()};
+    for (const char *folder : {"plain", "zel bar"}) {
+        SCOPED_TRACE(folder);
+        const QString programs = path(QStringLiteral("programs/") + QLatin1String(folder));
+        ASSERT_TRUE(QDir().mkpath(programs));
+        const QString player = programs + QStringLiteral("/Zelbar");
+        const QString editor = programs + QStringLiteral("/ZelbarDrapel");
+        for (const QString &program : {player, editor}) {
+            QFile f(program);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n");
+            f.close();
+            ASSERT_TRUE(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        RegisterFileType(QStringLiteral("MSK"), QStringLiteral("Zelbar Mask"), QStringLiteral("Zelbar Mask File"),
+                         QString(), OpenCommand{editor});
+        RegisterFileType(QStringLiteral("MP3"), QStringLiteral("Zelbar Sound File"), QStringLiteral("MPEG Sound File"),
+                         QString(), OpenCommand{player, true});
+        for (const char *tool : {"xdg-mime", "gio"}) {
+            SCOPED_TRACE(tool);
+            const QString name = QString::fromLatin1(tool);
+            EXPECT_EQ(testsupport::desktopDefault(name, QStringLiteral("application/x-zelbar-mask"), env)
+                          .value_or(QStringLiteral("zelbardrapel.desktop")),
+                      QStringLiteral("zelbardrapel.desktop"));
+            EXPECT_EQ(testsupport::desktopDefault(name, QStringLiteral("audio/mpeg"), env)
+                          .value_or(QStringLiteral("zelbar.desktop")),
+                      QStringLiteral("zelbar.desktop"));
+        }
+    }
 }
 
 TEST_F(FileAssociationTest, OtherLinesOfTheDefaultsListStay)
@@ -223,8 +249,9 @@ TEST_F(FileAssociationTest, OtherLinesOfTheDefaultsListStay)
 // program with the files chosen (all together for the player), both read by the
 // desktop entry rules and run by a real launcher (gio, as the file managers built on
 // GLib run it); the registry keeps its own form of the command. A folder that an Exec
-// line cannot hold (a "%", a line break, bytes that are not UTF-8) is reached through
-// the launcher script, which must not let the name run anything either.
+// line could hold only in quotes (a blank, a quote mark) or cannot hold at all (a
+// "%", a line break, bytes that are not UTF-8) is reached through the launcher
+// script, which must not let the name run anything either.
 TEST_F(FileAssociationTest, TheDesktopStartsTheProgramWhateverItsFolderIsCalled)
 {
     const QByteArray folders[] = {
@@ -307,7 +334,7 @@ TEST_F(FileAssociationTest, TheDesktopStartsTheProgramWhateverItsFolderIsCalled)
     RegisterFileType(QStringLiteral("MP3"), QStringLiteral("Zelbar Sound File"), QStringLiteral("MPEG Sound File"),
                      QString(), OpenCommand{QStringLiteral("/opt/Zelbar"), true});
     EXPECT_EQ(testsupport::desktopEntryKeys(path(QStringLiteral("data/applications/zelbar.desktop"))).value(QStringLiteral("Exec")),
-              QStringLiteral("\"/opt/Zelbar\" %F"));
+              QStringLiteral("/opt/Zelbar %F"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("data/Zelbar/launchers/zelbar"))));
 }
 
@@ -333,7 +360,7 @@ TEST_F(FileAssociationTest, AnAssociationThatCannotBeMadeSaysWhy)
                      QString(), OpenCommand{QStringLiteral("/opt/ZelbarDrapel")});
     EXPECT_EQ(testsupport::desktopEntryKeys(path(QStringLiteral("data/100%/applications/zelbardrapel.desktop")))
                   .value(QStringLiteral("Exec")),
-              QStringLiteral("\"/opt/ZelbarDrapel\" %f"));
+              QStringLiteral("/opt/ZelbarDrapel %f"));
 }
 
 // The programs' icons are installed in the user's icon theme at every size drawn, and

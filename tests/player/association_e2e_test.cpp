@@ -5,9 +5,12 @@
 // (the player all of them at once, the editor one), both as the desktop entry rules
 // read it and as a real launcher (gio) runs it, and nothing else is run: the first
 // folder's name is built to turn into a shell command if the path were split at its
-// quotes. Where the association cannot be made, the program says why in an error box.
+// quotes. With another player installed that claims the same types, the desktop's own
+// tools (xdg-mime and gio) name our programs once they registered. Where the
+// association cannot be made, the program says why in an error box.
 #include "PlayerRun.h"
 #include "platform/text/LocalText.h"
+#include "support/DesktopDefaults.h"
 #include "support/DesktopEntry.h"
 #include "support/Fixtures.h"
 
@@ -26,16 +29,24 @@ namespace {
 
 const QString EditorProgram = QStringLiteral(ZELBAR_BIN_DIR "/ZelbarDrapel");
 
-// The folders the programs are installed in. Split at its quotes, the first would
-// start "<base>/sh" with the words -c and "touch $HOME/PWNED"; no desktop entry can
-// name the second as it is.
+// The folders the programs are installed in. A desktop entry names the first as it
+// is; split at its quotes, the second would start "<base>/sh" with the words -c and
+// "touch $HOME/PWNED"; no desktop entry can name the third as it is.
 const struct {
     const char *what;
     QByteArray name;
 } Folders[] = {
+    {"plain", "plain"},
     {"quotes", "sh\" -c \"touch $HOME/PWNED\" \" `id` \\z"},
     {"a percent sign and Latin-1", "pct%f%u%%/Caf\xe9 'x'"},
 };
+
+// The types the programs register, as the desktop names them; the other player
+// installed beside ours claims them too.
+const QStringList PlayersTypes = {QStringLiteral("audio/mpeg"), QStringLiteral("audio/mp2"),
+                                  QStringLiteral("audio/x-mpegurl"), QStringLiteral("audio/x-scpls")};
+const QString MaskType = QStringLiteral("application/x-zelbar-mask");
+const QStringList OtherPlayersTypes = PlayersTypes + QStringList{MaskType};
 
 std::string shown(const QList<QByteArray> &words)
 {
@@ -76,6 +87,7 @@ protected:
         run = base.filePath(QStringLiteral("run%1").arg(number));
         for (const char *sub : {"home", "data", "config", "user"})
             ASSERT_TRUE(QDir().mkpath(path(QString::fromLatin1(sub))));
+        ASSERT_TRUE(testsupport::installOtherPlayer(path(QStringLiteral("system")), OtherPlayersTypes));
     }
 
     struct Installed {
@@ -112,7 +124,7 @@ protected:
         env.insert(QStringLiteral("ZELBAR_DIALOG_LOG"), path(QStringLiteral("dialogs.log")));
         env.insert(QStringLiteral("ZELBAR_DIALOG_ANSWERS"), path(QStringLiteral("answers")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return env;
+        return testsupport::besideOtherPlayer(env, path(QStringLiteral("system")));
     }
 
     // Runs the program until `done`, then ends it.
@@ -132,9 +144,18 @@ protected:
         program.waitForFinished(5000);
     }
 
-    void runUntilRegistered(const QString &starter, const QString &entry)
+    // Runs the program until its entry is written and named as the default of every
+    // one of the types, the last steps of a registration.
+    void runUntilRegistered(const QString &starter, const QString &entry, const QStringList &types)
     {
-        runUntil(starter, environment(), [&] { return QFileInfo::exists(entry); });
+        const QString list = path(QStringLiteral("config/mimeapps.list"));
+        runUntil(starter, environment(), [&] {
+            const QString defaults = readText(list);
+            for (const QString &type : types)
+                if (!defaults.contains(type + QLatin1Char('=') + QFileInfo(entry).fileName()))
+                    return false;
+            return QFileInfo::exists(entry);
+        });
         EXPECT_TRUE(QFileInfo::exists(entry)) << entry.toStdString();
         EXPECT_FALSE(readText(path(QStringLiteral("dialogs.log"))).contains(QStringLiteral("ErrorBox")))
             << readText(path(QStringLiteral("dialogs.log"))).toStdString();
@@ -173,6 +194,17 @@ protected:
         return words;
     }
 
+    // Both tools name the entry as the default for each type, where they are installed.
+    void expectDefaultFor(const QStringList &types, const QString &entry)
+    {
+        for (const QString &type : types) {
+            for (const char *tool : {"xdg-mime", "gio"}) {
+                const QString named = testsupport::desktopDefault(QString::fromLatin1(tool), type, environment()).value_or(entry);
+                EXPECT_EQ(named.toStdString(), entry.toStdString()) << tool << " for " << type.toStdString();
+            }
+        }
+    }
+
     void expectOpensWithProgram(const QString &entry, const QByteArray &program, const QStringList &files)
     {
         QList<QByteArray> expected{program};
@@ -204,7 +236,7 @@ TEST_F(AssociationEndToEnd, ThePlayersTypesOpenWithThePlayerWhateverItsFolderIsC
         const Installed player = install(ZelbarProgram, folder.name);
         writeText(path(QStringLiteral("answers")), QStringLiteral("TMsgBox=1\n"));
         const QString entry = path(QStringLiteral("data/applications/zelbar.desktop"));
-        runUntilRegistered(player.starter, entry);
+        runUntilRegistered(player.starter, entry, PlayersTypes);
 
         // The registry store keeps its own form, the program in quotes and "%1" in quotes.
         const QString store = readText(path(QStringLiteral("home/registry.ini")));
@@ -213,6 +245,7 @@ TEST_F(AssociationEndToEnd, ThePlayersTypesOpenWithThePlayerWhateverItsFolderIsC
         const QStringList songs = {path(QStringLiteral("a song.mp3")), path(QStringLiteral("another's.mp3"))};
         for (const QString &song : songs)
             writeText(song, QString());
+        expectDefaultFor(PlayersTypes, QFileInfo(entry).fileName());
         expectOpensWithProgram(entry, player.program, songs);
     }
 }
@@ -225,9 +258,10 @@ TEST_F(AssociationEndToEnd, MasksOpenWithTheEditorWhateverItsFolderIsCalled)
         newRun(++number);
         const Installed editor = install(EditorProgram, folder.name);
         const QString entry = path(QStringLiteral("data/applications/zelbardrapel.desktop"));
-        runUntilRegistered(editor.starter, entry);
+        runUntilRegistered(editor.starter, entry, {MaskType});
         const QString mask = path(QStringLiteral("my mask.msk"));
         writeText(mask, QStringLiteral("[Zelbar Mask]\r\n"));
+        expectDefaultFor({MaskType}, QFileInfo(entry).fileName());
         expectOpensWithProgram(entry, editor.program, {mask});
     }
 }
@@ -238,7 +272,7 @@ TEST_F(AssociationEndToEnd, MasksOpenWithTheEditorWhateverItsFolderIsCalled)
 TEST_F(AssociationEndToEnd, AnAssociationThatCannotBeMadeIsShown)
 {
     newRun(1);
-    const Installed editor = install(EditorProgram, Folders[1].name);
+    const Installed editor = install(EditorProgram, Folders[2].name);
     QProcessEnvironment env = environment();
     const QString data = path(QStringLiteral("data/100%"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), data);
