@@ -14,6 +14,7 @@
 #include "player/bar/InstanceGuard.h"
 #include "player/windows/FileInfo.h"
 #include "player/windows/FormSupport.h"
+#include "support/Eventually.h"
 #include "support/Fixtures.h"
 #include "widgets/AnotherGauge.h"
 #include "widgets/CaptionBar.h"
@@ -34,6 +35,9 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+
+#include <cstdlib>
+#include <functional>
 
 using namespace zelbar;
 
@@ -437,6 +441,40 @@ TEST_F(MainBar, MenuItemsRunTheWindowCommands)
     EXPECT_FALSE(bar->HideAll1->isChecked());
     bar->HideTimer->stop();
     bar->VuMeterTimer->stop();
+}
+
+// I and E (on the bar and on the skinned window), their menu items and the "i" button
+// bring their window to the front when it is open already, behind another window.
+TEST_F(MainBar, InformationAndEqualizerComeToTheFrontWhenOpen)
+{
+    struct Case {
+        const char *name;
+        std::function<void()> run;
+        QWidget *window;
+    };
+    const Case cases[] = {
+        {"key I", [this] { bar->FormKeyUp('I'); }, Form5},
+        {"key E", [this] { bar->FormKeyUp('E'); }, Form11},
+        {"skinned key I", [] { Form8->FormKeyUp('I'); }, Form5},
+        {"skinned key E", [] { Form8->FormKeyUp('E'); }, Form11},
+        {"menu item Info", [this] { bar->ShowFileinfo1->trigger(); }, Form5},
+        {"menu item Equalizer", [this] { bar->Equalizer1->trigger(); }, Form11},
+        {"i button", [this] { QTest::mouseClick(bar->InfoBtn, Qt::LeftButton); }, Form5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.window->show();
+        Form9->show();
+        Form9->raise();
+        Form9->activateWindow();
+        ASSERT_EVENTUALLY(QApplication::activeWindow() == Form9, 5000);
+        c.run();
+        ASSERT_EVENTUALLY(QApplication::activeWindow() == c.window, 5000);
+        EXPECT_TRUE(c.window->isVisible());
+    }
+    Form5->hide();
+    Form11->hide();
+    Form9->hide();
 }
 
 TEST_F(MainBar, KeyTableActsOnRelease)

@@ -130,6 +130,17 @@ QIcon trayFrame(int frame)
     return QIcon(new TrayFrameEngine(frame));
 }
 
+// Shows a window in front with the keys, as a newly shown window stands; one that is
+// open already behind another window comes to the front the same way.
+void showInFront(QWidget *window)
+{
+    if (!window)
+        return;
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace
 
 bool TForm1::dockedRight() const
@@ -314,24 +325,17 @@ void TForm1::ConfigBtnClick()
 
 void TForm1::InfoBtnClick()
 {
-    if (Form5)
-        Form5->show();
+    showInFront(Form5);
 }
 
 void TForm1::EqualizerClick()
 {
-    if (Form11)
-        Form11->show();
+    showInFront(Form11);
 }
 
 void TForm1::StatisticsClick()
 {
-    if (!Form9)
-        return;
-    // An open window is brought to the front, as a newly shown one is.
-    Form9->show();
-    Form9->raise();
-    Form9->activateWindow();
+    showInFront(Form9);
 }
 
 void TForm1::HideAll1Click()
