@@ -291,4 +291,39 @@ TEST_F(AddFilesWindow, ADoubleClickOnAFolderEntersItAndOneOnAnUpperFolderGoesBac
     Form7->hide();
 }
 
+// ADD in the playlist (and its Insert key) makes an open window read its folder and
+// file lists again: what came to the folder while it stood open shows.
+TEST_F(AddFilesWindow, AddInThePlaylistReReadsAnOpenWindow)
+{
+    put(QStringLiteral("a.mp3"));
+    Form7->show();
+    ASSERT_EQ(fileList(), QStringList{QStringLiteral("a.mp3")});
+    auto folderShown = [](const QString &folder) {
+        for (int i = 0; i < Form7->DirectoryListBox1->count(); ++i)
+            if (Form7->DirectoryListBox1->item(i)->data(Qt::UserRole).toString() == folder)
+                return true;
+        return false;
+    };
+    struct Case {
+        const char *name;
+        void (*add)();
+    };
+    const Case cases[] = {
+        {"ADD", [] { Form3->ADDClick(); }},
+        {"Insert", [] { Form3->FnpListBox1KeyUp(45); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.name) + QStringLiteral(".mp3");
+        const QString folder = path(QString::fromLatin1(c.name) + QStringLiteral(" folder"));
+        put(name);
+        QDir().mkdir(folder);
+        c.add();
+        EXPECT_TRUE(Form7->isVisible());
+        EXPECT_TRUE(fileList().contains(name)) << fileList().join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(folderShown(folder));
+    }
+    Form7->hide();
+}
+
 } // namespace

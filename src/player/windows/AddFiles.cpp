@@ -344,6 +344,11 @@ void TForm7::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Shown again, the window reads its folder and files afresh.
+    ReadLists();
+}
+
+void TForm7::ReadLists()
+{
     DirectoryListBox1->Update();
     FillFileList();
     DriveComboBox1->ShowFolder(DirectoryListBox1->Directory());

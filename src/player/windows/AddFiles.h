@@ -112,6 +112,9 @@ public:
     QString Location(const QString &fileName) const;
     // Reads the folder's files again.
     void FillFileList();
+    // Reads the folder list, the file list and the volumes afresh, as every showing
+    // of the window does.
+    void ReadLists();
 
 protected:
     void showEvent(QShowEvent *event) override;

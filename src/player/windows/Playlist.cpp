@@ -420,6 +420,9 @@ void TForm3::ADDClick()
 {
     if (!Form7)
         return;
+    // A showing reads the window's folder and files; an open window reads them here.
+    if (Form7->isVisible())
+        Form7->ReadLists();
     Form7->show();
     Form7->raise();
     Form7->activateWindow();
