@@ -1,6 +1,8 @@
 // TFountainFill: drawing its gradient once into a kept image and painting from it.
 #include "components/FountainFill.h"
 
+#include "widgets/PopupMenu.h"
+
 #include <QContextMenuEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -127,7 +129,7 @@ void TFountainFill::contextMenuEvent(QContextMenuEvent *event)
         event->ignore();
         return;
     }
-    PopupMenu->popup(event->globalPos());
+    PopupMenuAt(PopupMenu, event->globalPos());
 }
 
 } // namespace zelbar

@@ -61,7 +61,8 @@ public:
     // Drops the cached palette; the next paint builds a new one.
     void FreePalette() { m_palette.reset(); }
 
-    // Shown at the cursor on a right click (or the menu key); none by default.
+    // Opened at the cursor by its alignment on a right click (or the menu key); none
+    // by default.
     QPointer<QMenu> PopupMenu;
 
 protected:

@@ -27,7 +27,9 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -420,6 +422,31 @@ TEST_F(MainBar, PopupMenuItemsCaptionsAndShortcuts)
     };
     EXPECT_EQ(describe(bar->PopupMenu1, describe, QString()), expected);
     EXPECT_EQ(bar->FountainFill1->PopupMenu, bar->PopupMenu1) << "the background's right button";
+}
+
+// A right click on the bar's background or on the skinned window's back picture opens
+// the menu centred on the pointer, its top at the pointer.
+TEST_F(MainBar, ThePopupMenuOpensCentredOnThePointer)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint at(screen.center().x(), screen.top() + 40);
+    for (QWidget *clicked : {static_cast<QWidget *>(bar->FountainFill1), static_cast<QWidget *>(Form8->BackImage)}) {
+        SCOPED_TRACE(clicked == Form8->BackImage ? "skinned window" : "bar");
+        QContextMenuEvent click(QContextMenuEvent::Mouse, clicked->mapFromGlobal(at), at);
+        QApplication::sendEvent(clicked, &click);
+        ASSERT_TRUE(bar->PopupMenu1->isVisible());
+        const QRect menu = bar->PopupMenu1->geometry();
+        EXPECT_LE(std::abs(menu.center().x() - at.x()), 1) << menu.left() << " " << menu.width();
+        EXPECT_EQ(menu.top(), at.y());
+        bar->PopupMenu1->close();
+    }
+}
+
+// The volume bar marks its range on the left, the balance bar below.
+TEST_F(MainBar, TheTrackBarsCarryTheirTickMarks)
+{
+    EXPECT_EQ(bar->VolTrackBar->tickPosition(), QSlider::TicksLeft);
+    EXPECT_EQ(bar->BalTrack->tickPosition(), QSlider::TicksBelow);
 }
 
 TEST_F(MainBar, MenuItemsRunTheWindowCommands)

@@ -54,6 +54,11 @@ namespace zelbar {
 
 namespace {
 
+// The volume bar marks every tenth of its range; the narrower balance bar marks its
+// ends, its centre and the quarters between.
+constexpr int VolumeTickInterval = 10;
+constexpr int BalanceTickInterval = 25;
+
 QFrame *strip(QWidget *parent, QRect place, bool lime)
 {
     auto *f = new QFrame(parent);
@@ -185,6 +190,8 @@ TForm1::TForm1(QWidget *parent)
     // the way they point.
     VolTrackBar->setInvertedControls(true);
     VolTrackBar->setValue(0);
+    VolTrackBar->setTickPosition(QSlider::TicksLeft);
+    VolTrackBar->setTickInterval(VolumeTickInterval);
     LFileName = new QLabel(this);
     LFileName->setGeometry(56, 200, 1, 1);
     LFileName->hide();
@@ -195,6 +202,8 @@ TForm1::TForm1(QWidget *parent)
     BalTrack->setGeometry(1, 1, 41, 12);
     BalTrack->setRange(0, 100);
     BalTrack->setValue(50);
+    BalTrack->setTickPosition(QSlider::TicksBelow);
+    BalTrack->setTickInterval(BalanceTickInterval);
     ConfigBtn = explorerButton(this, QString(), QString(), {8, 310, 34, 32});
     AboutBtn = explorerButton(this, QString(), QString(), {8, 345, 33, 33});
     dressButtons();
@@ -286,7 +295,8 @@ void TForm1::dressButtons()
 
 void TForm1::buildMenu()
 {
-    PopupMenu1 = new QMenu(this);
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->SetAlignment(paCenter);
     auto item = [](QMenu *menu, const QString &caption, const QString &shortcut = QString()) {
         QAction *a = menu->addAction(caption);
         if (!shortcut.isEmpty())

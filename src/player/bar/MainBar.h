@@ -4,6 +4,8 @@
 // box, and it runs start-up (FormCreate, LoadSettings), the hand-over from a second
 // player (TakeHandOverParam) and the exit (FormClose, SaveSettings). The settings
 // code lives in MainBarSettings.cpp.
+#include "widgets/PopupMenu.h"
+
 #include <QPoint>
 #include <QStringList>
 #include <QWidget>
@@ -76,8 +78,8 @@ public:
     TExplorerButton *ConfigBtn;
     TExplorerButton *AboutBtn;
 
-    // PopupMenu1 and its items.
-    QMenu *PopupMenu1;
+    // PopupMenu1 and its items. The menu opens centred on the pointer.
+    TPopupMenu *PopupMenu1;
     QAction *Zelbar1;
     QAction *OpenFile1;
     QAction *Playlist;

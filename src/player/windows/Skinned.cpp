@@ -632,7 +632,7 @@ bool TForm8::eventFilter(QObject *watched, QEvent *event)
         // frames the window anew, the toolkit may hold it at the screen's corner for
         // a moment, and the click's place mapped through that would be wrong.
         if (watched == BackImage && Form1 && Form1->PopupMenu1) {
-            Form1->PopupMenu1->popup(static_cast<QContextMenuEvent *>(event)->globalPos());
+            Form1->PopupMenu1->Popup(static_cast<QContextMenuEvent *>(event)->globalPos());
             return true;
         }
         break;
