@@ -2,8 +2,10 @@
 #include "components/MsgBox.h"
 
 #include "components/AS.h"
+#include "components/CoolColorPickBtn.h"
 #include "platform/DialogHook.h"
 #include "platform/TitleButtons.h"
+#include "widgets/GradientCaption.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -145,19 +147,10 @@ QImage withTransparentColor(const QImage &image, QRgb key)
 
 } // namespace
 
-// The modal box: the component answers its paint, Escape and close.
-class MsgBoxDialog : public QDialog {
+// The box's client area: the label, the picture, the animation and the buttons.
+class MsgBoxClient : public QWidget {
 public:
-    explicit MsgBoxDialog(TMsgBox *box)
-        : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowStaysOnTopHint),
-          m_box(box)
-    {
-        setModal(true);
-        withoutMinMaxButtons(this);
-    }
-
-    QList<QPushButton *> cancelButtons;
+    MsgBoxClient(TMsgBox *box, QWidget *parent) : QWidget(parent), m_box(box) {}
     QImage picture; // CustomImage with its transparent colour cleared
 
 protected:
@@ -169,6 +162,56 @@ protected:
             QPainter p(this);
             p.drawImage(TMsgBox::LeftMargin, TMsgBox::TopMargin, picture);
         }
+    }
+
+private:
+    TMsgBox *m_box;
+};
+
+// The modal box: a window without the window manager's frame, so that no manager
+// puts buttons or a window menu on it; it draws its own dialog border and a title
+// strip with the caption, by which the user moves it. Its place is therefore the
+// place of its frame. The component answers its paint, Escape and close.
+class MsgBoxDialog : public QDialog {
+public:
+    static constexpr int Border = 3;
+    static constexpr int CaptionHeight = 18;
+
+    explicit MsgBoxDialog(TMsgBox *box)
+        : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    {
+        setModal(true);
+        withoutMinMaxButtons(this);
+        // The caption strip and the client area sit inside the border, one above the
+        // other; the strip keeps the width of what holds it.
+        m_inside = new QWidget(this);
+        m_inside->move(Border, Border);
+        caption = new TRxGradientCaption(m_inside);
+        caption->setFixedHeight(CaptionHeight);
+        caption->setStartColor(cl::Navy);
+        caption->setEndColor(0xD08410); // the light blue at the end of an active caption
+        caption->setMovesWindow(true);
+        client = new MsgBoxClient(box, m_inside);
+        client->move(0, CaptionHeight);
+    }
+
+    // Sizes the box so that its client area is `size`.
+    void setClientSize(QSize size)
+    {
+        client->setFixedSize(size);
+        m_inside->setFixedSize(size.width(), size.height() + CaptionHeight);
+        setFixedSize(size.width() + 2 * Border, size.height() + CaptionHeight + 2 * Border);
+    }
+
+    TRxGradientCaption *caption;
+    MsgBoxClient *client;
+    QList<QPushButton *> cancelButtons;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        DrawButtonFace(p, rect(), false);
     }
 
     void keyPressEvent(QKeyEvent *event) override
@@ -185,7 +228,7 @@ protected:
     }
 
 private:
-    TMsgBox *m_box;
+    QWidget *m_inside;
 };
 
 MsgBoxLayout arrangeMsgBox(const QStringList &lines, const QStringList &captions,
@@ -351,13 +394,17 @@ int TMsgBox::Execute(QWidget *parent)
 
     MsgBoxDialog dialog(this);
     dialog.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    QFont captionFont = dialog.font();
+    captionFont.setBold(true);
+    dialog.caption->setFont(captionFont);
+    QWidget *client = dialog.client;
     m_dialog = &dialog;
     m_parent = parent;
     m_arranged = false;
     m_animation = nullptr;
     m_buttons.clear();
 
-    m_label = new QLabel(&dialog);
+    m_label = new QLabel(client);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_label->setAutoFillBackground(true);
@@ -368,7 +415,7 @@ int TMsgBox::Execute(QWidget *parent)
 
     if (m_msgBoxType == mbCustom &&
         (m_aviResourceId >= 0 || !m_aviResourceName.isEmpty() || !m_aviFile.isEmpty())) {
-        m_animation = new TAS(&dialog);
+        m_animation = new TAS(client);
         m_animation->SetAutoPlay(true);
         m_animation->SetPlayTo(-1);
         m_animation->SetCenter(false);
@@ -386,7 +433,7 @@ int TMsgBox::Execute(QWidget *parent)
     const QList<int> cancels = cancelButtons(count);
     const int defaultNumber = defaultButton(count);
     for (int i = 0; i < count; ++i) {
-        auto *button = new QPushButton(captions[i], &dialog);
+        auto *button = new QPushButton(captions[i], client);
         const int number = i + 1;
         button->setProperty("tag", number);
         button->setFixedHeight(ButtonHeight);
@@ -401,10 +448,11 @@ int TMsgBox::Execute(QWidget *parent)
     }
 
     dialog.setWindowTitle(title);
+    dialog.caption->setCaption(title);
     if (m_customImage.width() > 0) {
         const QRgb key = m_transparentColor == clNone ? m_customImage.pixel(0, 0)
                                                       : toQColor(m_transparentColor).rgb();
-        dialog.picture = withTransparentColor(m_customImage, key);
+        dialog.client->picture = withTransparentColor(m_customImage, key);
     }
     ArrangeControls();
     m_arranged = true;
@@ -441,7 +489,7 @@ void TMsgBox::ArrangeControls()
     const int width = buttonWidth(captions, measure);
     m_layout = arrangeMsgBox(m_lines, captions, width, picture, measure);
 
-    m_dialog->setFixedSize(m_layout.client);
+    static_cast<MsgBoxDialog *>(m_dialog)->setClientSize(m_layout.client);
     m_label->setGeometry(m_layout.label);
     for (int i = 0; i < m_buttons.size() && i < m_layout.buttons.size(); ++i) {
         m_buttons[i]->setFixedSize(m_layout.buttons[i].size());
@@ -454,10 +502,8 @@ void TMsgBox::positionDialog()
 {
     QScreen *screen = QGuiApplication::primaryScreen();
     const QRect screenRect = screen ? screen->geometry() : QRect();
-    // The outer size of the box. Its native window is made first, so that the frame is
-    // known where the window system tells it before the window is mapped.
-    m_dialog->winId();
-    const QSize outer = m_dialog->frameGeometry().size();
+    // The box draws its frame itself: its outer size is its size.
+    const QSize outer = m_dialog->size();
     switch (m_appearence) {
     case apScreenCenter:
         m_dialog->move(screenRect.x() + (screenRect.width() - outer.width()) / 2,

@@ -5,6 +5,11 @@
 // modally and returns the number of the pressed button (1 for the leftmost), or 0 when
 // the window manager closed the box. The box is built afresh for every call.
 //
+// No window manager frames the box, so none puts a close button or a window menu on
+// it: the box draws its own dialog border and a title strip with the caption, by
+// which the user drags it. Its place (FormLeft, FormTop, or centred) is thus the
+// place of its outer corner, as the user sees it.
+//
 // The layout is integer arithmetic over measured text sizes (arrangeMsgBox), so it can
 // be checked for any font: every text width is taken with "##" appended, the line
 // pitch is the height of "Yy" plus 2.
@@ -147,6 +152,7 @@ protected:
 
 private:
     friend class MsgBoxDialog;
+    friend class MsgBoxClient;
     void loadIcon();
     void positionDialog();
 

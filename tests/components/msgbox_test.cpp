@@ -4,6 +4,7 @@
 
 #include "components/AS.h"
 #include "components/MsgBox.h"
+#include "widgets/GradientCaption.h"
 
 #include <QDir>
 #include <QFile>
@@ -272,26 +273,32 @@ TEST_F(MsgBoxTest, TheShownBoxHasTheComputedLayout)
     box.SetButtonStyles(btsYesNoCancel);
     box.SetLines({QStringLiteral("First line"), QStringLiteral("A second, longer line")});
     QSize client;
-    QString title, text;
+    QString title, caption, text;
     QList<QRect> buttons;
     QRect label;
     bool hasCloseButton = true;
+    bool framedByManager = true;
     driveModal([&] { box.Execute(); },
                [&](QWidget *dialog) {
-                   client = dialog->size();
                    title = dialog->windowTitle();
                    hasCloseButton = dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+                   framedByManager = !dialog->windowFlags().testFlag(Qt::FramelessWindowHint);
+                   if (auto *strip = dialog->findChild<TRxGradientCaption *>())
+                       caption = strip->Caption();
                    auto *l = dialog->findChild<QLabel *>();
                    if (l) {
                        text = l->text();
                        label = l->geometry();
+                       client = l->parentWidget()->size();
                    }
                    for (QPushButton *b : buttonsOf(dialog))
                        buttons.append(b->geometry());
                });
     const MsgBoxLayout expected = box.lastLayout();
     EXPECT_EQ(title, QStringLiteral("MsgBox")); // the caption starts as the name
+    EXPECT_EQ(caption, QStringLiteral("MsgBox")); // shown in the box's own title strip
     EXPECT_FALSE(hasCloseButton);
+    EXPECT_FALSE(framedByManager); // so that no manager adds buttons of its own
     EXPECT_EQ(text, QStringLiteral("First line\nA second, longer line\n"));
     EXPECT_EQ(client, expected.client);
     EXPECT_EQ(label, expected.label);
@@ -497,13 +504,16 @@ TEST_F(MsgBoxTest, ThePictureIsDrawnWithItsTransparentColour)
         box.SetTransparentColor(c.transparent);
         QImage shot;
         QColor background;
+        QPoint client; // the corner of the client area in the box
         driveModal([&] { box.Execute(); },
                    [&](QWidget *dialog) {
                        shot = dialog->grab().toImage();
                        background = dialog->palette().window().color();
+                       if (auto *label = dialog->findChild<QLabel *>())
+                           client = label->parentWidget()->mapTo(dialog, QPoint(0, 0));
                    });
         ASSERT_FALSE(shot.isNull());
-        const QColor seen = shot.pixelColor(12 + c.probe.x(), 12 + c.probe.y());
+        const QColor seen = shot.pixelColor(client + QPoint(12, 12) + c.probe);
         EXPECT_EQ(seen == background, c.showsBackground)
             << seen.name().toStdString() << " against " << background.name().toStdString();
     }

@@ -217,13 +217,14 @@ TEST_F(DialogsOnOpenbox, TitleBarsCarryOnlyTheButtonsOfTheirWindows)
     hasNoMinMax(Form4, "about box");
     Form4->hide();
 
-    // The message box of the first-run question.
+    // The message box of the first-run question: no frame of the manager's, so no
+    // buttons at all; it draws its caption in a title strip of its own.
     Form1->MsgBox->SetButtonStyles(btsYesNo);
     Form1->MsgBox->SetCaption(QStringLiteral("Zelbar"));
     Form1->MsgBox->SetLines({QStringLiteral("Do you want to make Zelbar your original MP3 player?")});
     whileOpen("QDialog", [] { Form1->MsgBox->Execute(Form1); }, [&](QWidget *box) {
         ASSERT_TRUE(framed(box));
-        EXPECT_GT(frameExtents(box).value(2), 0) << "a title bar";
+        EXPECT_EQ(frameExtents(box), (QList<int>{0, 0, 0, 0}));
         hasNoMinMax(box, "message box");
     });
 
