@@ -199,20 +199,37 @@ TEST_F(Volume, TheEnginesEchoOfTheSentBalanceDoesNotUndoTheSnap)
 
 TEST_F(Volume, AnEchoOfAnEarlierCommandDoesNotMoveTheBarBack)
 {
-    // A fade sends a command every 100 ms; the engine's echo of one can come after
-    // the next went out. The last steps of a fade down to silence:
+    // A fade sends a command every 100 ms; the engine echoes each with three events
+    // (the volume, then the level and the balance alone), which can come after the
+    // next command went out. The last steps of a fade down to silence, with the
+    // player's own echo handlers at work: the bars are looked at after every event.
+    TXaudioPlayer *engine = bar->engine();
+    QList<QPair<int, int>> seen; // the volume and balance bars after each event
+    auto look = [&] { seen.append({bar->VolTrackBar->value(), bar->BalTrack->value()}); };
+    engine->OnNotifyOutputVolume = [&](TXaudioPlayer *sender, std::uint8_t master, std::uint8_t pcm,
+                                       std::uint8_t balance) {
+        savedEcho(sender, master, pcm, balance);
+        look();
+    };
+    engine->OnNotifyOutputPcmLevel = [&](TXaudioPlayer *sender, std::uint8_t pcm) {
+        savedPcmEcho(sender, pcm);
+        look();
+    };
+    engine->OnNotifyOutputBalance = [&](TXaudioPlayer *sender, std::uint8_t balance) {
+        savedBalanceEcho(sender, balance);
+        look();
+    };
     bar->VolTrackBar->setValue(97);
     bar->SendVolume();
     bar->VolTrackBar->setValue(100);
     bar->SendVolume();
-    bar->XaudioPlayerNotifyOutputPcmLevel(3);
-    EXPECT_EQ(bar->VolTrackBar->value(), 100);
-    bar->XaudioPlayerNotifyOutputPcmLevel(0);
-    EXPECT_EQ(bar->VolTrackBar->value(), 100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 6; }, 5000)) << seen.size();
+    EXPECT_EQ(seen, (QList<QPair<int, int>>(6, {100, 50})));
     // A level the player did not send is the engine's own and shows.
-    bar->XaudioPlayerNotifyOutputPcmLevel(30);
-    EXPECT_EQ(bar->VolTrackBar->value(), 70);
-    told(); // what the engine was told here is this test's own
+    seen.clear();
+    engine->SetOutputVolume(60, 30, 255);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 3; }, 5000)) << seen.size();
+    EXPECT_EQ(seen, (QList<QPair<int, int>>(3, {70, 60})));
 }
 
 TEST_F(Volume, UpAndTheWheelUpMakeItLouder)

@@ -272,7 +272,8 @@ namespace {
 
 // True when the value is the echo of a command the player sent; that command and the
 // ones before it are then answered.
-bool isEchoOfSent(std::vector<int> &unechoed, int value)
+template <typename Value>
+bool isEchoOfSent(std::vector<Value> &unechoed, const Value &value)
 {
     const auto sent = std::find(unechoed.begin(), unechoed.end(), value);
     if (sent == unechoed.end())
@@ -285,7 +286,7 @@ bool isEchoOfSent(std::vector<int> &unechoed, int value)
 
 void TForm1::XaudioPlayerNotifyOutputPcmLevel(std::uint8_t PcmLevel)
 {
-    if (isEchoOfSent(m_unechoedPcm, PcmLevel))
+    if (isEchoOfSent(m_unechoedPcm, int(PcmLevel)))
         return;
     setQuietly(VolTrackBar, 100 - PcmLevel);
     PlaceVolumeKnob(Form8, PcmLevel);
@@ -293,7 +294,7 @@ void TForm1::XaudioPlayerNotifyOutputPcmLevel(std::uint8_t PcmLevel)
 
 void TForm1::XaudioPlayerNotifyOutputBalance(std::uint8_t Balance)
 {
-    if (isEchoOfSent(m_unechoedBalance, Balance))
+    if (isEchoOfSent(m_unechoedBalance, int(Balance)))
         return;
     setQuietly(BalTrack, Balance);
     PlaceBalanceKnob(Form8, Balance);
@@ -302,8 +303,14 @@ void TForm1::XaudioPlayerNotifyOutputBalance(std::uint8_t Balance)
 void TForm1::XaudioPlayerNotifyOutputVolume(std::uint8_t /*MasterLevel*/, std::uint8_t PcmLevel,
                                             std::uint8_t Balance)
 {
-    XaudioPlayerNotifyOutputPcmLevel(PcmLevel);
-    XaudioPlayerNotifyOutputBalance(Balance);
+    // The level and the balance of the same command follow as events of their own,
+    // which answer their own records; this one answers the pair.
+    if (isEchoOfSent(m_unechoedVolume, std::pair<int, int>(PcmLevel, Balance)))
+        return;
+    setQuietly(VolTrackBar, 100 - PcmLevel);
+    PlaceVolumeKnob(Form8, PcmLevel);
+    setQuietly(BalTrack, Balance);
+    PlaceBalanceKnob(Form8, Balance);
 }
 
 } // namespace zelbar

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -328,12 +329,15 @@ private:
     // Data files that were there at start but could not be read; the exit leaves them.
     QStringList m_keptFiles;
     // The balance and PCM levels of the volume commands whose echo has not come yet,
-    // oldest first. The engine echoes every command, later than the next command may
-    // go out (a fade sends one every 100 ms); an echo of what the player itself sent
+    // oldest first. The engine echoes every command with three events, the volume
+    // (level and balance together), then the level and the balance alone, later than
+    // the next command may go out (a fade sends one every 100 ms); each kind of event
+    // is matched against a record of its own. An echo of what the player itself sent
     // is not put back into the bars, so that neither an earlier step of a fade nor the
     // balance before its snap to the centre comes back.
     std::vector<int> m_unechoedBalance;
     std::vector<int> m_unechoedPcm;
+    std::vector<std::pair<int, int>> m_unechoedVolume; // PCM level, balance
     // The engine refused to open the input last handed to it (see openInput).
     bool m_openRefused = false;
 };

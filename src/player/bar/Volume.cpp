@@ -84,8 +84,11 @@ void TForm1::SendVolume()
     for (auto *sent : {&m_unechoedBalance, &m_unechoedPcm})
         if (sent->size() >= MostUnechoed)
             sent->erase(sent->begin());
+    if (m_unechoedVolume.size() >= MostUnechoed)
+        m_unechoedVolume.erase(m_unechoedVolume.begin());
     m_unechoedBalance.push_back(balance);
     m_unechoedPcm.push_back(pcm);
+    m_unechoedVolume.emplace_back(pcm, balance);
     if (Engine)
         Engine->SetOutputVolume(balance, pcm, 255);
 }
