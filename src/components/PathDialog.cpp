@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QUrl>
 #include <exception>
 
@@ -195,6 +197,10 @@ bool TPathDialog::Execute()
     QList<QUrl> places{QUrl::fromLocalFile(root)};
     places += browser.sidebarUrls();
     browser.setSidebarUrls(places);
+    // The places at the left are never narrower than their names.
+    if (auto *placeList = browser.findChild<QListView *>(QStringLiteral("sidebar")))
+        placeList->setMinimumWidth(placeList->sizeHintForColumn(0) + 2 * placeList->frameWidth() +
+                                   placeList->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     browser.setDirectory(start);
     if (m_showStatus) {
         if (auto *grid = qobject_cast<QGridLayout *>(browser.layout())) {

@@ -197,7 +197,7 @@ TEST_F(PathDialog, SelectionEventsAndTheOkSwitchWorkWhileTheDialogIsOpen)
 }
 
 // The title is a line of text above the folders, across the dialog; the window's
-// caption stays the dialog's own.
+// caption stays the dialog's own. The texts read whole.
 TEST_F(PathDialog, TheTitleStandsAboveTheFolders)
 {
     answer(std::nullopt);
@@ -225,6 +225,10 @@ TEST_F(PathDialog, TheTitleStandsAboveTheFolders)
         const QRect folderRect(folders->mapTo(browser, QPoint(0, 0)), folders->size());
         EXPECT_LE(lineRect.bottom(), folderRect.top());
         EXPECT_GE(lineRect.width(), line->sizeHint().width()) << "the whole title shows";
+        // The places beside the folders ("/", "Computer", the home folder) read whole.
+        auto *places = browser->findChild<QListView *>(QStringLiteral("sidebar"));
+        ASSERT_NE(places, nullptr);
+        EXPECT_GE(places->viewport()->width(), places->sizeHintForColumn(0));
     };
     EXPECT_FALSE(d.Execute());
     EXPECT_TRUE(shown);
