@@ -6,6 +6,7 @@
 #include "engine/XaudioPlayer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zelbar::engine {
 
@@ -373,9 +374,13 @@ void Engine::pumpOpening()
                                                                     : int(TXaudioPlayer::ErrorNotMpegStream);
     if (error != 0) {
         const std::uint8_t command = in.openCommand;
-        m_playWhenReady = false;
+        const bool playWaited = std::exchange(m_playWhenReady, false);
         m_input.reset();
         nack(command, error, true);
+        // A Play that waited for the input is refused now as it would have been had
+        // it come after the refusal: every Play after a refused open is answered alike.
+        if (playWaited && command == TXaudioPlayer::CommandInputOpen)
+            nack(TXaudioPlayer::CommandPlay, TXaudioPlayer::ErrorNoInput, true);
     }
 }
 
@@ -504,11 +509,12 @@ void Engine::followOutput()
 void Engine::endOfStream()
 {
     Input &in = *m_input;
-    if (in.stream && !in.heard) {
-        // The stream gave up before a sound of it was played: a refusal of the play.
-        const int error = in.source && in.source->status() == StreamSource::Status::Failed
-                              ? in.source->error()
-                              : int(TXaudioPlayer::ErrorNotMpegStream);
+    const bool failed = in.stream && in.source && in.source->status() == StreamSource::Status::Failed;
+    if (in.stream && (!in.heard || failed)) {
+        // The stream gave up before a sound of it was played, or failed (stalled)
+        // after: it was not played to its end, and the play is refused. What the
+        // output still holds was heard long before a stall is noticed.
+        const int error = failed ? in.source->error() : int(TXaudioPlayer::ErrorNotMpegStream);
         nack(TXaudioPlayer::CommandPlay, error, true);
         stop();
         return;

@@ -109,11 +109,14 @@ void StreamSource::notePump()
     m_lastPump = now;
 }
 
+bool StreamSource::silentTooLong() const
+{
+    return !full() && Clock::now() - m_lastData > std::chrono::milliseconds(m_timeouts.stallMs);
+}
+
 void StreamSource::checkStall(bool connected)
 {
-    if (m_status != Status::Running || !connected || full())
-        return;
-    if (Clock::now() - m_lastData > std::chrono::milliseconds(m_timeouts.stallMs))
+    if (m_status == Status::Running && connected && silentTooLong())
         fail(TXaudioPlayer::ErrorStreamStalled);
 }
 
@@ -287,16 +290,23 @@ public:
                     if (n <= 0)
                         break;
                     append(datagram, static_cast<std::size_t>(n));
+                    m_gotData = true;
                     if (full())
                         break;
                 }
             }
         }
-        checkStall(true);
+        // Datagrams have no end of their own: a sender that falls silent after it
+        // sent has ended its stream. Silence from the start is a stall.
+        if (m_gotData && silentTooLong())
+            end();
+        else
+            checkStall(true);
     }
 
 private:
     int m_fd;
+    bool m_gotData = false;
 };
 
 // Parses "udp://HOST:PORT" (also "udp://@HOST:PORT" and "udp://@:PORT"). The host, a

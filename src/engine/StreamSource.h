@@ -54,6 +54,9 @@ protected:
     // Fails the stream with "stalled" when no byte came for too long while the
     // buffer had room.
     void checkStall(bool connected);
+    // True when no byte came for longer than the stall time-out while the buffer had
+    // room.
+    bool silentTooLong() const;
     // Called when bytes were taken; lets a held-back transfer go on.
     virtual void drained() {}
 

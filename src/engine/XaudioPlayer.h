@@ -80,10 +80,15 @@
 // Inputs (InputOpen): a local path, or an "http://", "https://", "ftp://" URL, or
 // "udp://HOST:PORT" (the engine listens on PORT at the local address HOST, empty or
 // "@" for every address; a multicast group HOST is joined). Stop closes a stream's
-// connection and Play connects again. A stream that sends no data for
-// 15 seconds (ZELBAR_STREAM_STALL_MS), or does not connect within 10 seconds
-// (ZELBAR_STREAM_CONNECT_MS), ends: refused when nothing was heard yet, else at end
-// of stream. Redirects are followed up to 5 times, to http and https only.
+// connection and Play connects again. A stream that does not connect within 10
+// seconds (ZELBAR_STREAM_CONNECT_MS), or that sends no data for 15 seconds
+// (ZELBAR_STREAM_STALL_MS) while its connection stays open, is refused: the open
+// while no sound of it was found yet, else the Play (a stall is no end of the
+// stream), and it stops. A UDP stream, which has no end of its own, ends at end of
+// stream when its sender falls silent that long after sending, and is refused when
+// nothing came at all. A Play that waits for a stream to open is refused for want of
+// an input when the open is refused, as a Play after the refusal would be. Redirects
+// are followed up to 5 times, to http and https only.
 #include <QObject>
 #include <QString>
 

@@ -188,14 +188,16 @@ struct FailureCase {
     const char *name;
     Serve mode;
     bool noServer;   // connect to a port where nobody listens
-    int error;       // of the refusal of InputOpen; 0: the stream ends instead
+    std::uint8_t command; // whose refusal ends it: the open, or the Play once it plays
+    int error;       // of that refusal
     bool eitherWay;  // refusal or end of stream are both right
 };
 
 class FailingServer : public ::testing::TestWithParam<FailureCase> {};
 
-// Every failing server ends in a refusal of the open or in the end of the stream,
-// within the time-outs; the engine answers other commands meanwhile.
+// Every failing server ends in a refusal within the time-outs: of the open while no
+// sound was found, of the Play when the stream fails after it played (a stall is no
+// end of the stream). The engine answers other commands meanwhile.
 TEST_P(FailingServer, EndsInRefusalOrEndOfStream)
 {
     const FailureCase &c = GetParam();
@@ -219,41 +221,53 @@ TEST_P(FailingServer, EndsInRefusalOrEndOfStream)
     // the volume command sent after it; the answer comes all the same.
     ASSERT_TRUE(h.waitFor([&] { return !h.of(Event::Volume).empty(); }, 5000))
         << "the engine did not answer while the stream failed";
-    // A refusal may reach the engine before it takes the Play sent after the open; that
-    // Play then finds no input and is refused for it. Any other refusal is the open's.
+    // The Play sent after a refused open is refused for want of an input, once, whether
+    // the refusal came before the engine took it or while it waited for the stream.
     std::vector<Event> nacks;
+    int playsWithoutInput = 0;
     for (const Event &e : h.of(Event::Nack)) {
         if (e.v[0] == TXaudioPlayer::CommandPlay && e.v[1] == TXaudioPlayer::ErrorNoInput)
-            continue;
-        nacks.push_back(e);
+            ++playsWithoutInput;
+        else
+            nacks.push_back(e);
     }
     if (c.eitherWay && nacks.empty())
         return;
-    if (c.error == 0) {
-        EXPECT_TRUE(nacks.empty());
-        EXPECT_EQ(h.states(), (std::vector<long>{1, 3}));
-        EXPECT_GT(h.finish().frames(), 0u);
-        return;
-    }
     ASSERT_EQ(nacks.size(), 1u);
-    EXPECT_EQ(nacks[0].v[0], TXaudioPlayer::CommandInputOpen);
+    EXPECT_EQ(nacks[0].v[0], c.command);
     if (!c.eitherWay) {
         EXPECT_EQ(nacks[0].v[1], c.error) << h.player->ErrorString(int(nacks[0].v[1])).toStdString();
     }
+    if (c.command == TXaudioPlayer::CommandPlay) {
+        // It played, then stopped: no end of stream.
+        EXPECT_EQ(playsWithoutInput, 0);
+        EXPECT_EQ(h.states(), (std::vector<long>{1, 0}));
+        EXPECT_GT(h.finish().frames(), 0u);
+        return;
+    }
+    EXPECT_EQ(playsWithoutInput, 1);
     EXPECT_TRUE(h.states().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Servers, FailingServer,
-    ::testing::Values(FailureCase{"notFound", Serve::NotFound, false, TXaudioPlayer::ErrorServerRefused, false},
-                      FailureCase{"connectionRefused", Serve::Song, true, TXaudioPlayer::ErrorConnectionRefused, false},
-                      FailureCase{"silentAfterHeaders", Serve::HeadersOnly, false, TXaudioPlayer::ErrorStreamStalled, false},
-                      FailureCase{"stallsAfterTheFirstKilobytes", Serve::StallAfterStart, false, 0, false},
-                      FailureCase{"htmlPage", Serve::Html, false, TXaudioPlayer::ErrorNotMpegStream, false},
-                      FailureCase{"randomBytes", Serve::Random, false, TXaudioPlayer::ErrorNotMpegStream, true},
-                      FailureCase{"redirectLoop", Serve::RedirectLoop, false, TXaudioPlayer::ErrorTooManyRedirects, false},
+    ::testing::Values(FailureCase{"notFound", Serve::NotFound, false, TXaudioPlayer::CommandInputOpen,
+                                  TXaudioPlayer::ErrorServerRefused, false},
+                      FailureCase{"connectionRefused", Serve::Song, true, TXaudioPlayer::CommandInputOpen,
+                                  TXaudioPlayer::ErrorConnectionRefused, false},
+                      FailureCase{"silentAfterHeaders", Serve::HeadersOnly, false, TXaudioPlayer::CommandInputOpen,
+                                  TXaudioPlayer::ErrorStreamStalled, false},
+                      FailureCase{"stallsAfterTheFirstKilobytes", Serve::StallAfterStart, false,
+                                  TXaudioPlayer::CommandPlay, TXaudioPlayer::ErrorStreamStalled, false},
+                      FailureCase{"htmlPage", Serve::Html, false, TXaudioPlayer::CommandInputOpen,
+                                  TXaudioPlayer::ErrorNotMpegStream, false},
+                      FailureCase{"randomBytes", Serve::Random, false, TXaudioPlayer::CommandInputOpen,
+                                  TXaudioPlayer::ErrorNotMpegStream, true},
+                      FailureCase{"redirectLoop", Serve::RedirectLoop, false, TXaudioPlayer::CommandInputOpen,
+                                  TXaudioPlayer::ErrorTooManyRedirects, false},
                       FailureCase{"redirectToLocalFile", Serve::RedirectToFile, false,
-                                  TXaudioPlayer::ErrorUnsupportedProtocol, false}),
+                                  TXaudioPlayer::CommandInputOpen, TXaudioPlayer::ErrorUnsupportedProtocol,
+                                  false}),
     [](const ::testing::TestParamInfo<FailureCase> &tp) { return std::string(tp.param.name); });
 
 // Ending the engine while a server holds the connection open does not wait for it.
