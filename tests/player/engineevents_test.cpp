@@ -349,8 +349,10 @@ TEST_F(EngineEvents, RefusalsOfPlayOpenAndOutputRegistrationAreShownOthersNot)
 }
 
 // An unreadable song through the real engine: its open is refused and the Play sent
-// after it finds no input. The user sees one box, the one that says why, each time
-// the song is loaded. A Play refused with no refused open before it is still shown.
+// with it finds no input. The user sees one box, the one that says why, each time the
+// song is loaded; every Play the user presses afterwards gets its own box, whether or
+// not a Play went with the open. A Play refused with no refused open before it is
+// still shown.
 TEST_F(EngineEvents, AnUnreadableSongShowsOneBoxThatSaysWhy)
 {
     const QString junk = dir.filePath(QStringLiteral("junk.mp3"));
@@ -364,12 +366,11 @@ TEST_F(EngineEvents, AnUnreadableSongShowsOneBoxThatSaysWhy)
                          Form1->engine()->ErrorString(TXaudioPlayer::ErrorNotMpegStream) + ")";
     const QString noInput = QStringLiteral("Cannot Play Stream (") +
                             Form1->engine()->ErrorString(TXaudioPlayer::ErrorNoInput) + ")";
-    Form2->AutoPlay->setChecked(true);
     // Every event the engine sent before the echo of this volume command has been
     // handled once the echo has moved the track bar.
     int level = 61;
     const auto settle = [&] {
-        ++level;
+        level = level == 90 ? 61 : level + 1;
         Form1->engine()->SetOutputVolume(50, level, 255);
         ASSERT_EVENTUALLY_EQ(Form1->VolTrackBar->value(), 100 - level, 10000);
     };
@@ -382,23 +383,106 @@ TEST_F(EngineEvents, AnUnreadableSongShowsOneBoxThatSaysWhy)
         return texts.join(QLatin1Char('\n')).toStdString();
     };
 
-    for (int load = 0; load < 2; ++load) {
-        SCOPED_TRACE(load);
-        answers.asked.clear();
-        LoadSong(junk);
-        ASSERT_EVENTUALLY(!boxes().empty(), 10000);
-        settle();
-        EXPECT_EQ(boxes(), open.toStdString());
+    for (const bool autoPlay : {true, false}) {
+        SCOPED_TRACE(autoPlay ? "auto-play" : "no auto-play");
+        Form2->AutoPlay->setChecked(autoPlay);
+        for (int load = 0; load < 2; ++load) {
+            SCOPED_TRACE(load);
+            answers.asked.clear();
+            LoadSong(junk);
+            ASSERT_EVENTUALLY(!boxes().empty(), 10000);
+            settle();
+            EXPECT_EQ(boxes(), open.toStdString());
+            for (int press = 0; press < 2; ++press) {
+                SCOPED_TRACE(press);
+                answers.asked.clear();
+                Form1->PlayBtnClick();
+                ASSERT_EVENTUALLY(!boxes().empty(), 10000);
+                settle();
+                EXPECT_EQ(boxes(), noInput.toStdString());
+            }
+        }
     }
 
     // A good song clears the refusal: a later Play refused for want of an input is
     // the engine's own news and is shown.
+    Form2->AutoPlay->setChecked(true);
     LoadSong(good);
     Form1->StopBtnClick();
     settle();
     answers.asked.clear();
     Form1->XaudioPlayerNotifyNack(TXaudioPlayer::CommandPlay, TXaudioPlayer::ErrorNoInput);
     EXPECT_EQ(boxes(), noInput.toStdString());
+}
+
+// Songs the engine refuses to open, through the real engine. With Loop on each is
+// passed over after its one box and its row stays, so the next song that opens plays;
+// when no row opens the player rests after one round of boxes. With Loop off it rests
+// on the first refused song.
+TEST_F(EngineEvents, WithLoopOnARefusedSongIsPassedOverAndOneRoundOfBoxesEndsIt)
+{
+    const QString empty = dir.filePath(QStringLiteral("empty.mp3"));
+    const QString junk = dir.filePath(QStringLiteral("junk.mp3"));
+    {
+        QFile e(empty);
+        ASSERT_TRUE(e.open(QIODevice::WriteOnly));
+        QFile j(junk);
+        ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+        j.write(QByteArray(64 * 1024, 'x'));
+    }
+    const QString good = plainSong(QStringLiteral("Echo.mp3"));
+    int level = 31;
+    const auto settle = [&] {
+        level = level == 50 ? 31 : level + 1;
+        Form1->engine()->SetOutputVolume(50, level, 255);
+        ASSERT_EVENTUALLY_EQ(Form1->VolTrackBar->value(), 100 - level, 10000);
+    };
+    const auto boxes = [&] {
+        QStringList texts;
+        for (const auto &request : answers.asked)
+            if (request.kind == QStringLiteral("MessageBox"))
+                texts << request.text.section(QLatin1Char('('), 0, 0).trimmed();
+        return texts;
+    };
+    const QString open = QStringLiteral("Cannot Open Input");
+    struct Case {
+        const char *what;
+        bool loop;
+        QStringList rows;
+        QStringList boxes; // all of them, when no song plays
+        QString current;   // the song the player rests on; empty: the good song plays
+    } cases[] = {
+        {"loop on", true, {empty, junk, good}, {open, open}, QString()},
+        {"loop on, no row opens", true, {empty, junk}, {open, open}, junk},
+        {"loop off", false, {empty, junk, good}, {open}, empty},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        setRows(c.rows);
+        Form1->LED1->setDown(c.loop);
+        Form2->AutoPlay->setChecked(true);
+        answers.asked.clear();
+        PlayedCount = 0;
+        CurrentIndex = -1;
+        Form1->NextBtnClick();
+        if (c.current.isEmpty()) {
+            ASSERT_EVENTUALLY(PlayedCount >= 1, 10000);
+            EXPECT_EQ(boxes().mid(0, 2), c.boxes);
+            Form1->LED1->setDown(false);
+            Form1->StopBtnClick();
+        } else {
+            ASSERT_EVENTUALLY(boxes().size() >= c.boxes.size(), 10000);
+            // Twice: a step to the next row, were one to follow, has been taken and
+            // answered by the second.
+            settle();
+            settle();
+            EXPECT_EQ(boxes(), c.boxes);
+            EXPECT_EQ(Form1->LFileName->text(), c.current);
+            EXPECT_EQ(PlayedCount, 0);
+        }
+        EXPECT_EQ(locations(), c.rows);
+        settle();
+    }
 }
 
 TEST_F(EngineEvents, ARealSongPlaysToItsEndThroughTheEngine)

@@ -145,16 +145,19 @@ TEST_F(Transport, DropsBuildANewPlaylistAndOnlyALastPlaylistFileReplacesIt)
         QStringList locations;
         QString playing;
         int index;
+        QString selectedTime; // checked when no song plays, whose length would show
     } cases[] = {
-        {"songs then playlist, auto-play", {s[0], s[1], s[2], m3u}, true, {s[3], s[4]}, s[3], 0},
+        {"songs then playlist, auto-play", {s[0], s[1], s[2], m3u}, true, {s[3], s[4]}, s[3], 0, {}},
         // The playlist replaces the rows but, without auto-play, starts nothing.
-        {"songs then playlist, no auto-play", {s[0], s[1], s[2], m3u}, false, {s[3], s[4]}, s[0], -1},
-        {"playlist first is passed over", {m3u, s[0], s[1], s[2]}, true, {s[0], s[1], s[2]}, s[0], 0},
-        {"no song at all", {text, m3u + QStringLiteral(".bak")}, true, {}, QString(), -1},
+        {"songs then playlist, no auto-play", {s[0], s[1], s[2], m3u}, false, {s[3], s[4]}, s[0], -1, {}},
+        {"playlist first is passed over", {m3u, s[0], s[1], s[2]}, true, {s[0], s[1], s[2]}, s[0], 0, {}},
+        {"no song at all", {text, m3u + QStringLiteral(".bak")}, true, {}, QString(), -1,
+         QStringLiteral("[00:00:00]")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         setRows({s[4]});
+        Form3->SongTime->setText(QStringLiteral("[00:00:07]")); // the time of the old row
         Form1->LFileName->setText(QString());
         Form2->AutoPlay->setChecked(c.autoPlay);
         CurrentIndex = 4;
@@ -163,6 +166,9 @@ TEST_F(Transport, DropsBuildANewPlaylistAndOnlyALastPlaylistFileReplacesIt)
         EXPECT_EQ(locations(), c.locations);
         EXPECT_EQ(current(), c.playing);
         EXPECT_EQ(Form3->Label2->text(), QString::number(c.locations.size()));
+        if (!c.selectedTime.isEmpty()) {
+            EXPECT_EQ(Form3->SongTime->text(), c.selectedTime);
+        }
         EXPECT_EQ(PlayedCount, 0);
         EXPECT_EQ(CurrentIndex, c.index);
     }
@@ -249,20 +255,31 @@ TEST_F(Transport, OpenDialogMakesTheChosenSongsThePlaylistAndPlaysTheFirst)
     writeLines(m3u, {s[4], s[3]});
     const QString other = path(QStringLiteral("x.ogg"));
     writeLines(other, {QStringLiteral("x")});
+    const QString otherMp2 = path(QStringLiteral("other.mp2"));
+    writeLines(otherMp2, {QStringLiteral("x")});
+    const QString oldTime = QStringLiteral("[00:00:07]");
     struct Case {
         const char *what;
         QVariant answer; // what the user chose; invalid: cancelled
         QStringList locations;
         QString playing;
+        // The count and the selected time after the command; checked when no song
+        // plays, whose length would show.
+        QString count;
+        QString selectedTime;
     } cases[] = {
-        {"several songs", QStringList{s[2], s[0], s[1]}, {s[2], s[0], s[1]}, s[2]},
-        {"a playlist", QStringList{m3u}, {s[4], s[3]}, s[4]},
-        {"another kind of file", QStringList{other}, {}, QString()},
-        {"cancelled", QVariant(), {s[3]}, QString()},
+        {"several songs", QStringList{s[2], s[0], s[1]}, {s[2], s[0], s[1]}, s[2], {}, {}},
+        {"a playlist", QStringList{m3u}, {s[4], s[3]}, s[4], {}, {}},
+        {"another kind of file", QStringList{other}, {}, QString(), QStringLiteral("0"),
+         QStringLiteral("[00:00:00]")},
+        {"an MP2 file, which the filters offer", QStringList{otherMp2}, {}, QString(), QStringLiteral("0"),
+         QStringLiteral("[00:00:00]")},
+        {"cancelled", QVariant(), {s[3]}, QString(), QStringLiteral("1"), oldTime},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         setRows({s[3]});
+        Form3->SongTime->setText(oldTime); // the time of the old row
         Form1->LFileName->setText(QString());
         Form2->AutoPlay->setChecked(true);
         PlayedCount = 3;
@@ -272,6 +289,10 @@ TEST_F(Transport, OpenDialogMakesTheChosenSongsThePlaylistAndPlaysTheFirst)
         Form1->OpenBtnClick();
         EXPECT_EQ(locations(), c.locations);
         EXPECT_EQ(current(), c.playing);
+        if (!c.count.isEmpty()) {
+            EXPECT_EQ(Form3->Label2->text(), c.count);
+            EXPECT_EQ(Form3->SongTime->text(), c.selectedTime);
+        }
         if (c.what == std::string("several songs")) {
             EXPECT_EQ(CurrentIndex, 0);
             EXPECT_EQ(PlayedCount, 0);

@@ -3,7 +3,8 @@
 // time labels, the seek sliders, the file-information window, the tray icon's hint,
 // the skinned window's scrolling title and the volume and balance bars. Refusals of
 // play, open and output registration are shown in an error box, except a Play that
-// was refused only because the open before it was.
+// was refused only because the open sent with it was; with Loop on a refused song is
+// passed over.
 #include "player/bar/MainBar.h"
 
 #include "engine/XaudioPlayer.h"
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace zelbar {
 
@@ -110,18 +112,30 @@ void TForm1::connectEngineEvents()
 
 void TForm1::XaudioPlayerNotifyNack(std::uint8_t Command, std::int16_t Code)
 {
+    // The song the refusal is about; the box lets events run, a new song among them.
+    const unsigned input = m_inputsOpened;
     switch (Command) {
-    case TXaudioPlayer::CommandPlay:
-        // The Play that follows a refused open finds no input. Its box would only
-        // stand over the open's, which tells the user why; it is not shown.
-        if (m_openRefused && Code == TXaudioPlayer::ErrorNoInput)
+    case TXaudioPlayer::CommandPlay: {
+        // The Play sent with a refused open finds no input. Its box would only stand
+        // over the open's, which tells the user why; it is not shown. The engine
+        // answers every Play in turn, so the first refusal after the open is that
+        // Play's; any later Play is the user's own and its refusal is shown.
+        const bool withOpen = std::exchange(m_playWithOpen, false);
+        if (withOpen && m_openRefused && Code == TXaudioPlayer::ErrorNoInput)
             break;
         ShowEngineError(QStringLiteral("Cannot Play Stream"), Code);
+        // A stream that cannot be played is the song's fault; an output that fails, or
+        // a Play with no input open, is not.
+        if (Code != TXaudioPlayer::ErrorNoInput && Code != TXaudioPlayer::ErrorOutputOpen &&
+            Code != TXaudioPlayer::ErrorOutputWrite && Code != TXaudioPlayer::ErrorEngineEnded)
+            passOverRefusedSong(input);
         break;
+    }
     case TXaudioPlayer::CommandInputOpen:
         // Noted before the box opens: the Play refusal arrives while it waits.
         m_openRefused = true;
         ShowEngineError(QStringLiteral("Cannot Open Input"), Code);
+        passOverRefusedSong(input);
         break;
     case TXaudioPlayer::CommandOutputModuleRegister:
         ShowEngineError(QStringLiteral("Cannot Register Output Module"), Code);

@@ -123,9 +123,16 @@ public:
     // The engine component (owned by this window).
     TXaudioPlayer *engine() const { return Engine.get(); }
     // Hands a song to the engine as its new input (LoadSong). Until the next one, a
-    // refusal of this open is remembered: a Play then refused because no input is open
-    // is refused only for that, and the open's own error box has already said why.
+    // refusal of this open is remembered: the Play sent with it (playOpenedInput), then
+    // refused because no input is open, is refused only for that, and the open's own
+    // error box has already said why. A Play the user sends later is shown.
     void openInput(const QString &path);
+    void playOpenedInput();
+    // With Loop on, the song that the engine refused to open or to play (the refusal
+    // came while `input` was the latest of m_inputsOpened) is passed over after its
+    // box: the next row is tried, as for a missing file, but the row stays. When every
+    // row has been refused one after another the player rests.
+    void passOverRefusedSong(unsigned input);
 
     // Start-up and exit (MainBarSettings.cpp).
     void FormCreate();
@@ -340,6 +347,16 @@ private:
     std::vector<std::pair<int, int>> m_unechoedVolume; // PCM level, balance
     // The engine refused to open the input last handed to it (see openInput).
     bool m_openRefused = false;
+    // The Play sent with that input has had no refusal yet.
+    bool m_playWithOpen = false;
+    // Inputs handed to the engine so far, so that a refusal is known to be about the
+    // current song.
+    unsigned m_inputsOpened = 0;
+    // Songs refused one after another and passed over; any song handed over otherwise
+    // than by passing over starts the count again.
+    int m_refusedInRow = 0;
+    bool m_passingOver = false;
+    void stepOverRefusedSong(unsigned input);
 };
 
 inline TForm1 *Form1 = nullptr;

@@ -39,6 +39,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace zelbar {
 
@@ -46,6 +47,9 @@ namespace {
 
 // The part of LoadSong that starts a song that is there.
 void startSong(const QString &path);
+
+// A song is being started: its file scan may let engine events run meanwhile.
+bool startingSong = false;
 
 // The last three characters of a name, upper-cased: how the bar tells songs from
 // playlist files.
@@ -118,7 +122,54 @@ void TForm1::PlayBtnClick()
 void TForm1::openInput(const QString &path)
 {
     m_openRefused = false;
+    m_playWithOpen = false;
+    ++m_inputsOpened;
+    if (!m_passingOver)
+        m_refusedInRow = 0;
     Engine->InputOpen(path);
+}
+
+void TForm1::playOpenedInput()
+{
+    m_playWithOpen = true;
+    PlayBtnClick();
+}
+
+void TForm1::passOverRefusedSong(unsigned input)
+{
+    // Only the song the refusal was about is passed over: a box that returns after
+    // another song was handed to the engine changes nothing.
+    if (!LED1->Down() || input != m_inputsOpened)
+        return;
+    // Once every row has been refused one after another, the round ends: the player
+    // rests instead of showing the same boxes again and again.
+    if (++m_refusedInRow >= Form3->FnpListBox1->Count()) {
+        m_refusedInRow = 0;
+        TrayIcon->setAnimated(false);
+        return;
+    }
+    stepOverRefusedSong(input);
+}
+
+void TForm1::stepOverRefusedSong(unsigned input)
+{
+    // The step runs from the event loop, after the refusal's handler: a refusal that
+    // came while a song was being started (its file scan lets events run) waits for
+    // that start to end, so that one refused song after another never nests.
+    QMetaObject::invokeMethod(
+        this,
+        [this, input] {
+            if (input != m_inputsOpened)
+                return;
+            if (startingSong) {
+                stepOverRefusedSong(input);
+                return;
+            }
+            m_passingOver = true;
+            const auto done = qScopeGuard([this] { m_passingOver = false; });
+            NextBtnClick();
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::PauseBtnClick()
@@ -168,6 +219,8 @@ namespace {
 
 void startSong(const QString &path)
 {
+    const bool outer = std::exchange(startingSong, true);
+    const auto done = qScopeGuard([outer] { startingSong = outer; });
     Form2->RandomBestColors();
     Form1->LFileName->setText(path);
     FollowPosition = true;
@@ -179,7 +232,7 @@ void startSong(const QString &path)
     if (MpegInfo)
         MpegInfo->SetFileName(toLocalBytes(path).toStdString());
     if (Form2->AutoPlay->isChecked())
-        Form1->PlayBtnClick();
+        Form1->playOpenedInput();
 }
 
 } // namespace
@@ -189,7 +242,9 @@ void TForm1::OpenBtnClick()
     if (!OpenDialog1->Execute(this))
         return;
     TFnpListBox *list = Form3->FnpListBox1;
-    list->Clear();
+    // The count and the selected time read the empty list at once, also when no row
+    // follows (another kind of file).
+    Form3->CLEARClick();
     const QString first = OpenDialog1->FileName();
     const QString extension = QFileInfo(first).suffix().toUpper();
     if (extension == QLatin1String("M3U")) {
@@ -219,7 +274,7 @@ void TForm1::WMDropFiles(const QStringList &names)
 {
     // Names are taken whole: a long path cut short would name another file or none.
     TFnpListBox *list = Form3->FnpListBox1;
-    list->Clear();
+    Form3->CLEARClick();
     QStringList rows;
     for (const QString &name : names)
         if (ending3(name) == QLatin1String("MP3"))
