@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -235,7 +236,8 @@ Store readStore(const QString &path)
 }
 
 // Changes the store under the exclusive lock. `edit` returns whether it changed
-// anything; false is returned when the change could not be stored.
+// anything (it may also take whether the store begins with a byte order mark); false
+// is returned when the change could not be stored.
 template <typename Edit>
 bool changeStore(const QString &path, Edit edit, int lockWaitMs = Registry::DefaultLockWaitMs)
 {
@@ -247,13 +249,22 @@ bool changeStore(const QString &path, Edit edit, int lockWaitMs = Registry::Defa
     Store store = load(path);
     if (!store.readable())
         return false; // never replace a store that is there but cannot be read
-    if (!edit(store.lines, store.index))
+    bool changed = false;
+    if constexpr (std::is_invocable_v<Edit, ini::Lines &, ini::Index &, bool>)
+        changed = edit(store.lines, store.index, store.byteOrderMark);
+    else
+        changed = edit(store.lines, store.index);
+    if (!changed)
         return true;
     const QByteArray bytes = ini::joinLines(store.lines, store.byteOrderMark);
     // A change to what the store already holds (the hand-over value emptied again)
     // leaves the file alone.
     if (store.exists && bytes == store.bytes)
         return true;
+    // A store larger than its readers take would read as empty from then on: the
+    // change is refused instead.
+    if (bytes.size() > RegistryStoreLimit)
+        return false;
     // The store holds what the user handed over between players: the user's alone.
     return replaceFileContent(path, bytes, nullptr, 0600);
 }
@@ -412,24 +423,43 @@ void Registry::WriteString(const QString &name, const QString &value)
 QString Registry::ChangeString(const QString &name,
                                const std::function<QString(const QString &)> &change, int lockWaitMs)
 {
+    return ChangeStringWithin(
+        name, [&change](const QString &before, qint64) { return change(before); }, lockWaitMs);
+}
+
+QString Registry::ChangeStringWithin(const QString &name,
+                                     const std::function<QString(const QString &, qint64)> &change,
+                                     int lockWaitMs)
+{
     const QString section = valueSection();
     QString before;
     const bool stored = changeStore(
         m_store,
-        [&](ini::Lines &lines, ini::Index &index) {
-            const qsizetype line = ini::findKey(lines, index, section, encodedName(name));
+        [&](ini::Lines &lines, ini::Index &index, bool byteOrderMark) {
+            const QString key = encodedName(name);
+            const qsizetype line = ini::findKey(lines, index, section, key);
             if (line >= 0)
                 before = textOf(ini::valueOf(lines, index, line).toString());
-            const QString after = change(before);
+            // The room is what the store takes beside everything else it holds.
+            ini::Lines emptied = lines;
+            ini::Index emptiedIndex = index;
+            ini::setValue(emptied, emptiedIndex, section, key, StringPrefix);
+            const qint64 room = RegistryStoreLimit - ini::joinLines(emptied, byteOrderMark).size();
+            const QString after = change(before, qMax<qint64>(room, 0));
             if (after == before)
                 return false;
-            ini::setValue(lines, index, section, encodedName(name), StringPrefix + escaped(after, false));
+            ini::setValue(lines, index, section, key, StringPrefix + escaped(after, false));
             return true;
         },
         lockWaitMs);
     if (!stored)
         throw ClassLibError::registrySetFailed(name);
     return before;
+}
+
+qint64 Registry::StoredTextSize(const QString &text)
+{
+    return escaped(text, false).toUtf8().size();
 }
 
 void Registry::WriteInteger(const QString &name, int value)

@@ -12,7 +12,8 @@
 // there but cannot be used (not a regular file, no permission, larger than 1 MB, which
 // would cost every read the parse of the whole file) reads as empty too, is never
 // written (every write fails as below) and is left as it is; StoreError() says so in
-// a sentence for the user. A write that fails throws ClassLibError. Lines of the
+// a sentence for the user. No write makes the store larger than that limit: such a
+// write fails and leaves the store as it was. A write that fails throws ClassLibError. Lines of the
 // store that are not valid UTF-8 are written back in their own bytes while they stay
 // unchanged.
 //
@@ -76,6 +77,14 @@ public:
     // written; the value is then unchanged.
     QString ChangeString(const QString &name, const std::function<QString(const QString &)> &change,
                          int lockWaitMs = DefaultLockWaitMs);
+    // ChangeString whose `change` is also told the room: the largest StoredTextSize
+    // the new text may have for the store to stay within RegistryStoreLimit. A larger
+    // one is refused as every write is that would leave the store larger than that.
+    QString ChangeStringWithin(const QString &name,
+                               const std::function<QString(const QString &before, qint64 room)> &change,
+                               int lockWaitMs = DefaultLockWaitMs);
+    // The bytes a text value takes in the store.
+    static qint64 StoredTextSize(const QString &text);
     bool DeleteValue(const QString &name);
     QStringList GetValueNames() const;
 

@@ -9,10 +9,12 @@
 #include "support/Fixtures.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -284,6 +286,52 @@ TEST_F(RegistryTest, AChangeThatLeavesTheValueAsItWasWritesNothing)
               QStringLiteral("a\tb"));
     EXPECT_EQ(Registry(store).OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar"), false), true);
     EXPECT_EQ(reg.ReadString(QStringLiteral("Text")), QStringLiteral("a\tb\nc"));
+}
+
+// No write leaves a store larger than its readers take: a change is told the room
+// it has, a text of that size fits to the byte, and every write past it fails and
+// leaves the store readable and as it was.
+TEST_F(RegistryTest, NoWriteMakesTheStoreLargerThanItsReadersTake)
+{
+    Registry reg(store);
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar"), true));
+    reg.WriteString(QStringLiteral("Kept"), QStringLiteral("kept"));
+    qint64 room = -1;
+    // Blanks and a NUL are stored escaped: the room counts stored bytes.
+    const QString unit = QStringLiteral("n\u00E9 \0");
+    reg.ChangeStringWithin(QStringLiteral("Queue"), [&](const QString &, qint64 given) {
+        room = given;
+        return QString();
+    });
+    ASSERT_GT(room, 0);
+    ASSERT_LT(room, zelbar::RegistryStoreLimit);
+    QString fits = unit.repeated(room / Registry::StoredTextSize(unit));
+    while (Registry::StoredTextSize(fits) < room)
+        fits += QLatin1Char('x');
+    ASSERT_EQ(Registry::StoredTextSize(fits), room);
+    reg.ChangeStringWithin(QStringLiteral("Queue"), [&](const QString &, qint64) { return fits; });
+    EXPECT_EQ(QFileInfo(store).size(), zelbar::RegistryStoreLimit);
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Queue")), fits);
+    const QByteArray full = fixtures::readFile(store);
+
+    const std::vector<std::function<void()>> tooLarge = {
+        [&] { reg.ChangeStringWithin(QStringLiteral("Queue"), [&](const QString &v, qint64) { return v + QLatin1Char('x'); }); },
+        [&] { reg.ChangeString(QStringLiteral("Queue"), [&](const QString &v) { return v + QLatin1Char('x'); }); },
+        [&] { reg.WriteString(QStringLiteral("Other"), QStringLiteral("x")); },
+        [&] { reg.WriteInteger(QStringLiteral("Number"), 1); },
+    };
+    for (const auto &write : tooLarge) {
+        EXPECT_THROW(write(), ClassLibError);
+        EXPECT_EQ(fixtures::readFile(store), full);
+    }
+    EXPECT_FALSE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\New"), true));
+    EXPECT_EQ(fixtures::readFile(store), full);
+    EXPECT_EQ(Registry(store).StoreError(), QString());
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Kept")), QStringLiteral("kept"));
+    // Once the queue is taken, writes go in again.
+    reg.ChangeString(QStringLiteral("Queue"), [](const QString &) { return QString(); });
+    reg.WriteString(QStringLiteral("Other"), QStringLiteral("x"));
+    EXPECT_EQ(reg.ReadString(QStringLiteral("Other")), QStringLiteral("x"));
 }
 
 TEST_F(RegistryTest, ADamagedStoreReadsEmptyAndStillTakesWrites)

@@ -6,6 +6,7 @@
 #include "PlayerRun.h"
 #include "support/Fixtures.h"
 
+#include "platform/DataFile.h"
 #include "platform/Registry.h"
 
 #include <QTemporaryDir>
@@ -231,6 +232,124 @@ TEST_F(HandOverNames, ManySecondStartsAtOnceEachLeaveAllTheirNames)
     // The two names of one start stay in their order.
     for (int i = 0; i < Starts; ++i)
         EXPECT_LT(saved.indexOf(expected[2 * i]), saved.indexOf(expected[2 * i + 1])) << i;
+}
+
+} // namespace
+
+namespace {
+
+// A playlist file in the songs folder that holds these songs.
+QString playlist(const QTemporaryDir &songs, const QString &name, const QStringList &rows)
+{
+    return fixtures::writeFile(songs.path(), name, (rows.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+}
+
+TEST_F(HandOverNames, SeveralNamesAreTakenAsADropOfThemIs)
+{
+    const QString a = song(QStringLiteral("a.mp3"));
+    const QString b = song(QStringLiteral("b.mp3"));
+    const QString c = song(QStringLiteral("c.mp3"));
+    playlist(songs, QStringLiteral("one.m3u"), {b});
+    playlist(songs, QStringLiteral("two.m3u"), {c, a});
+    fixtures::writeFile(songs.path(), QStringLiteral("three.pls"),
+                        (QStringLiteral("[playlist]\r\nFile1=") + c + QStringLiteral("\r\nNumberOfEntries=1\r\n")).toUtf8());
+    // The songs become rows; a playlist loads only when it is the last name, and then
+    // takes the place of those rows.
+    const struct {
+        QStringList names;
+        QStringList rows;
+    } cases[] = {
+        {{QStringLiteral("a.mp3"), QStringLiteral("one.m3u")}, {b}},
+        {{QStringLiteral("one.m3u"), QStringLiteral("two.m3u")}, {c, a}},
+        {{QStringLiteral("a.mp3"), QStringLiteral("b.mp3"), QStringLiteral("three.pls")}, {c}},
+        {{QStringLiteral("one.m3u"), QStringLiteral("a.mp3"), QStringLiteral("c.mp3")}, {a, c}},
+    };
+    settings(false);
+    for (const auto &test : cases) {
+        for (const bool handedOver : {false, true}) {
+            SCOPED_TRACE((test.names.join(QLatin1Char(' ')) + (handedOver ? QStringLiteral(" handed over") : QStringLiteral(" at start"))).toStdString());
+            QFile::remove(home.filePath(QStringLiteral("Zelbar.M3U")));
+            const QString tag = QString::number(handedOver) + QString::number(&test - cases);
+            std::unique_ptr<Player> running = take(test.names, handedOver, tag);
+            EXPECT_TRUE(waitFor([] { return handOverValue().isEmpty(); }));
+            // The running player has taken the value; the playlist it saves at its exit
+            // holds what it loaded.
+            EXPECT_EQ(running->terminate(), 0);
+            EXPECT_EQ(savedPlaylist(), test.rows);
+        }
+    }
+}
+
+TEST_F(HandOverNames, NamesThatLookLikeOptionsAreNames)
+{
+    const QString reverse = song(QStringLiteral("-reverse.mp3"));
+    const QString style = song(QStringLiteral("-style=x.mp3"));
+    const struct {
+        QStringList words;
+        QStringList rows;
+    } cases[] = {
+        {{QStringLiteral("-reverse.mp3")}, {reverse}},
+        {{QStringLiteral("-style=x.mp3")}, {style}},
+        {{QStringLiteral("--"), QStringLiteral("-style=x.mp3")}, {style}},
+        {{QStringLiteral("-reverse.mp3"), QStringLiteral("-style=x.mp3")}, {reverse, style}},
+    };
+    settings(false);
+    for (const auto &test : cases) {
+        for (const bool handedOver : {false, true}) {
+            SCOPED_TRACE((test.words.join(QLatin1Char(' ')) + (handedOver ? QStringLiteral(" handed over") : QStringLiteral(" at start"))).toStdString());
+            QFile::remove(home.filePath(QStringLiteral("Zelbar.M3U")));
+            const QString tag = QString::number(handedOver) + QString::number(&test - cases);
+            std::unique_ptr<Player> running = take(test.words, handedOver, tag);
+            EXPECT_TRUE(waitFor([] { return handOverValue().isEmpty(); }));
+            EXPECT_EQ(running->terminate(), 0);
+            EXPECT_EQ(savedPlaylist(), test.rows);
+        }
+    }
+}
+
+// A file manager's "Open with" of a large folder: more names than the registry store
+// takes at once. They all arrive, in order, the store stays readable, and the next
+// hand-over works as ever.
+TEST_F(HandOverNames, MoreNamesThanTheStoreHoldsAllArriveAndTheStoreStaysReadable)
+{
+    constexpr int Names = 5000;
+    constexpr int PathBytes = 238;
+    const QString folder = songs.path() + QLatin1Char('/') + QString(160 - songs.path().size(), QLatin1Char('f'));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList names;
+    for (int i = 0; i < Names; ++i) {
+        QString name = folder + QStringLiteral("/%1-").arg(i, 5, 10, QLatin1Char('0'));
+        name += QString(PathBytes - name.size() - 4, QLatin1Char('n')) + QStringLiteral(".mp3");
+        ASSERT_EQ(::link(QFile::encodeName(m_tone).constData(), QFile::encodeName(name).constData()), 0);
+        names << name;
+    }
+    ASSERT_EQ(names.first().toUtf8().size(), PathBytes);
+    settings(false);
+    Player running(home.path(), QStringLiteral("running"));
+    running.start({}, songs.path());
+    ASSERT_TRUE(running.waitListening());
+
+    Player second(home.path(), QStringLiteral("second"));
+    second.start(names, songs.path());
+    EXPECT_EQ(second.finish(), 0);
+    const QString store = home.filePath(QStringLiteral("registry.ini"));
+    EXPECT_LE(QFileInfo(store).size(), zelbar::RegistryStoreLimit);
+    EXPECT_EQ(zelbar::Registry().StoreError(), QString());
+    EXPECT_TRUE(waitFor([] { return handOverValue().isEmpty(); }, 60000));
+
+    const QString later = song(QStringLiteral("later.mp3"));
+    Player third(home.path(), QStringLiteral("third"));
+    third.start({QStringLiteral("later.mp3")}, songs.path());
+    EXPECT_EQ(third.finish(), 0);
+    EXPECT_TRUE(waitFor([] { return handOverValue().isEmpty(); }, 60000));
+    EXPECT_EQ(running.terminate(), 0);
+    EXPECT_EQ(zelbar::Registry().StoreError(), QString());
+    // Compared whole, but reported by count: the list is over a megabyte.
+    const QStringList saved = savedPlaylist();
+    EXPECT_EQ(saved.size(), Names + 1);
+    EXPECT_TRUE(saved == names + QStringList{later});
+    EXPECT_EQ(running.dialogs(), QString());
+    EXPECT_EQ(second.dialogs(), QString());
 }
 
 } // namespace

@@ -72,6 +72,9 @@ TEST_F(InstanceTest, ASecondPlayerThatCannotLeaveItsNamesSaysSoAndFails)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ZELBAR_HOME"), home());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString log = home() + QStringLiteral("/dialogs.log");
+    env.insert(QStringLiteral("ZELBAR_DIALOG_LOG"), log);
+    env.insert(QStringLiteral("ZELBAR_DIALOG_ANSWERS"), home() + QStringLiteral("/answers.txt"));
     second.setProcessEnvironment(env);
     second.setWorkingDirectory(home());
     testsupport::endWithTest(second);
@@ -82,6 +85,11 @@ TEST_F(InstanceTest, ASecondPlayerThatCannotLeaveItsNamesSaysSoAndFails)
     const QString said = QString::fromLocal8Bit(second.readAllStandardError());
     EXPECT_TRUE(said.contains(QStringLiteral("could not be handed")) && said.contains(QStringLiteral("registry.ini")))
         << said.toStdString();
+    // The user is told too, with the name that did not go over.
+    const QString box = readText(log);
+    EXPECT_TRUE(box.startsWith(QStringLiteral("ErrorBox\t")) && box.contains(QStringLiteral("could not be handed")) &&
+                box.contains(home() + QStringLiteral("/a.mp3")))
+        << box.toStdString();
 }
 
 TEST_F(InstanceTest, RunningPlayerTakesTheHandedOverSongAndEmptiesTheValue)

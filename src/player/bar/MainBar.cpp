@@ -423,15 +423,18 @@ QStringList TForm1::CommandLineNames(const QStringList &words, const QString &fo
     const QString joined = located(words.join(QLatin1Char(' ')));
     if (words.size() < 2 || IsStreamUrl(joined) || isFile(joined))
         return {joined};
-    QStringList songs;
-    for (const QString &word : words) {
-        if (CommandLineKind(word) != QLatin1String("MP3"))
+    // Several names are taken as a drop of the same files is: the songs, and a
+    // playlist only when it is the last name (which then loads over the songs).
+    QStringList names;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString kind = CommandLineKind(words[i]);
+        if (kind != QLatin1String("MP3") && (kind.isEmpty() || i != words.size() - 1))
             continue;
-        const QString name = located(word);
+        const QString name = located(words[i]);
         if (IsStreamUrl(name) || isFile(name))
-            songs << name;
+            names << name;
     }
-    return songs.isEmpty() ? QStringList{joined} : songs;
+    return names.isEmpty() ? QStringList{joined} : names;
 }
 
 namespace {

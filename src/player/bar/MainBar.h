@@ -250,7 +250,9 @@ public:
     // from, where the shell hands over one line. A Linux shell gives every name a word
     // of its own ("Zelbar *.mp3"): when the joined name is no existing file or stream,
     // the words that each name an existing song file or a stream are the names, in
-    // order. Otherwise, and when no word names one, the joined name is the one name.
+    // order, and so is the last word when it names a playlist (as a drop takes a
+    // playlist only when it comes last). Otherwise, and when no word names one, the
+    // joined name is the one name.
     // A relative name of an existing file is made absolute, also when it reads like a
     // stream URL: it is the file.
     static QStringList CommandLineNames(const QStringList &words, const QString &folder);

@@ -27,8 +27,10 @@
 #include "player/windows/TagEditor.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -95,43 +97,118 @@ bool multipleInstancesAllowed()
     return allow;
 }
 
+// The names of `names` from the first on that fit in `room` stored bytes after the
+// queue `queued`: the queue with them added, and how many they are.
+std::pair<QString, qsizetype> queueWithin(const QStringList &queued, const QStringList &names, qint64 room)
+{
+    const auto text = [&](qsizetype count) { return TForm1::HandOverText(queued + names.mid(0, count)); };
+    // The stored size grows with every name added: the most that fit are found by halving.
+    qsizetype fit = 0;
+    qsizetype tooMany = names.size() + 1;
+    while (tooMany - fit > 1) {
+        const qsizetype middle = fit + (tooMany - fit) / 2;
+        if (Registry::StoredTextSize(text(middle)) <= room)
+            fit = middle;
+        else
+            tooMany = middle;
+    }
+    return {fit > 0 ? text(fit) : TForm1::HandOverText(queued), fit};
+}
+
+// Says which names did not reach the running player, in a box and on the error output.
+void sayNotHandedOver(const QStringList &names, const QString &reason)
+{
+    constexpr qsizetype NamesShown = 10;
+    QStringList lines{QStringLiteral("%1 of the names given could not be handed to the running Zelbar (%2):")
+                          .arg(names.size())
+                          .arg(reason)};
+    for (qsizetype i = 0; i < qMin(names.size(), NamesShown); ++i)
+        lines << names[i];
+    if (names.size() > NamesShown)
+        lines << QStringLiteral("and %1 more.").arg(names.size() - NamesShown);
+    const QString text = lines.join(QLatin1Char('\n'));
+    std::fprintf(stderr, "Zelbar: %s\n", qPrintable(text));
+    ZelbarApplication::showError(text);
+}
+
 // A second player: queue its names for the running one and signal it. Other second
 // players may queue theirs at the same moment: each adds to the value under the
-// store's lock and none overwrites another. False, said on the error output, when the
-// names could not be left.
+// store's lock and none overwrites another. The value may not grow past what the
+// store takes: names beyond that go over in turns, each added once the running
+// player has taken the ones before. False, said in a box, when names could not be
+// left; those are named.
 bool handOver(const QStringList &params)
 {
     // The running player was started in another folder: a relative name means this
     // player's folder, so it goes over made absolute.
-    const QStringList names = TForm1::CommandLineNames(params, StartFolder);
+    QStringList left = TForm1::CommandLineNames(params, StartFolder);
     // Many players started at once take the lock in turn; each has nothing else to do
     // meanwhile.
     constexpr int LockWaitMs = 60000;
-    Registry reg;
-    reg.Root = RootKey::LocalMachine;
-    bool left = false;
+    // A running player that takes nothing for this long (it is stopped, or busy with
+    // a question nobody answers) is not waited for any longer.
+    constexpr int TakeWaitMs = 60000;
+    constexpr int TakePollMs = 20;
+    // Kept free in the store for the values that other writers store meanwhile.
+    constexpr qint64 Headroom = 64 * 1024;
+    const bool onlyEmpty = left.size() == 1 && left.first().isEmpty();
     QString failure;
-    try {
-        if (reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\"), true)) {
-            reg.ChangeString(QStringLiteral("Zelbar Param"),
-                             [&names](const QString &value) { return TForm1::HandOverAppended(value, names); },
-                             LockWaitMs);
-            left = true;
-        } else {
-            failure = reg.StoreError();
-            if (failure.isEmpty())
-                failure = ClassLibError::registrySetFailed(QStringLiteral("Zelbar Param")).message();
+    QElapsedTimer sinceTaken;
+    sinceTaken.start();
+    bool first = true;
+    while (failure.isEmpty() && (first || !left.isEmpty())) {
+        Registry reg;
+        reg.Root = RootKey::LocalMachine;
+        try {
+            if (reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\"), true)) {
+                qsizetype added = 0;
+                bool queueEmpty = false;
+                reg.ChangeStringWithin(
+                    QStringLiteral("Zelbar Param"),
+                    [&](const QString &value, qint64 room) {
+                        // An empty command line leaves the value as it is (and signals).
+                        if (onlyEmpty)
+                            return value;
+                        queueEmpty = value.isEmpty();
+                        auto [queue, count] = queueWithin(TForm1::HandOverNames(value), left, room - Headroom);
+                        added = count;
+                        return count > 0 ? queue : value;
+                    },
+                    LockWaitMs);
+                if (onlyEmpty)
+                    left.clear();
+                else if (added == 0 && queueEmpty)
+                    failure = QStringLiteral("the registry store has no room for the name \"%1\"").arg(left.first());
+                if (added > 0) {
+                    left.remove(0, added);
+                    sinceTaken.restart();
+                }
+            } else {
+                failure = reg.StoreError();
+                if (failure.isEmpty())
+                    failure = ClassLibError::registrySetFailed(QStringLiteral("Zelbar Param")).message();
+            }
+        } catch (const ClassLibError &error) {
+            failure = error.message();
         }
-    } catch (const ClassLibError &error) {
-        failure = error.message();
+        reg.CloseKey();
+        first = false;
+        if (!failure.isEmpty() || left.isEmpty())
+            break;
+        // The running player takes what is queued and so makes room for the rest.
+        SignalFirstInstance();
+        if (sinceTaken.elapsed() > TakeWaitMs) {
+            failure = QStringLiteral("the running player took no names for a minute");
+            break;
+        }
+        QThread::msleep(TakePollMs);
     }
-    reg.CloseKey();
-    if (!left)
-        std::fprintf(stderr, "Zelbar: the names could not be handed to the running player: %s\n",
-                     qPrintable(failure));
     // The running player comes to the front either way.
     SignalFirstInstance();
-    return left;
+    if (left.isEmpty())
+        return true;
+    sayNotHandedOver(left, failure);
+    return false;
 }
 
 template <typename Form> Form *create(Form *&global)
@@ -169,7 +246,17 @@ int runPlayer(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
     engine::initGlobal();
-    ZelbarApplication app(argc, argv);
+    // Every word after the program's name is a name for the player, whatever it looks
+    // like ("-style=x.mp3", "-reverse.mp3"): the toolkit is given none of them, and
+    // takes its settings from its environment alone. A leading "--" only ends the
+    // program's own arguments, as with other programs, and names nothing.
+    QStringList params = fromLocalArguments(argc, argv);
+    if (!params.isEmpty() && params.first() == QLatin1String("--"))
+        params.removeFirst();
+    static char programName[] = "Zelbar";
+    int toolkitArgc = 1;
+    char *toolkitArgv[] = {argc > 0 && argv[0] ? argv[0] : programName, nullptr};
+    ZelbarApplication app(toolkitArgc, toolkitArgv);
     QCoreApplication::setApplicationName(QStringLiteral("Zelbar"));
     // Closing the main window ends the program; closing any other window hides it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -190,8 +277,6 @@ int runPlayer(int argc, char **argv)
     }
 
     InitInstanceGuard();
-    // The toolkit took its own options out of argc and argv when the application was made.
-    const QStringList params = fromLocalArguments(argc, argv);
 
     if (!multipleInstancesAllowed() && !IsFirstInstance())
         return handOver(params) ? 0 : 1;
@@ -246,6 +331,12 @@ int runPlayer(int argc, char **argv)
     PlayerReady = true;
     if (CloseRequested)
         QTimer::singleShot(0, Form1, [] { Form1->close(); });
+    else
+        // The start's own activation, which the window system may never report, or
+        // may have reported while the windows were still being made or the first-run
+        // question was open: names handed over until now are taken here, after the
+        // command line. Every later instance message and activation takes the rest.
+        activate();
     const int result = app.exec();
 
     setInstanceActivation({});
