@@ -26,7 +26,20 @@ QString notRegularReason()
     return QStringLiteral("not a regular file");
 }
 
+// The reason stat() gave leads nowhere: nothing there, or a dangling link.
+bool nothingThere(int error)
+{
+    return error == ENOENT || error == ENOTDIR;
+}
+
 } // namespace
+
+bool dataFileMissing(const QString &path)
+{
+    const QByteArray name = toLocalBytes(path);
+    struct stat st {};
+    return name.isEmpty() || (::stat(name.constData(), &st) != 0 && nothingThere(errno));
+}
 
 QString tooLargeReason(qint64 limit)
 {
@@ -44,7 +57,7 @@ DataFileReader::DataFileReader(const QString &path, qint64 limit) : m_limit(limi
     struct stat st {};
     if (name.isEmpty() || ::stat(name.constData(), &st) != 0) {
         // A path that leads nowhere, a dangling link among them, is a file not made yet.
-        if (name.isEmpty() || errno == ENOENT || errno == ENOTDIR)
+        if (name.isEmpty() || nothingThere(errno))
             fail(DataFileStatus::Missing, QString());
         else
             fail(DataFileStatus::Unreadable, systemReason(errno));

@@ -36,6 +36,11 @@ inline constexpr qint64 PlaylistFileLimit = 128 * 1024 * 1024;
 
 DataFileContent readDataFile(const QString &path, qint64 limit);
 
+// Whether nothing stands at the path, a dangling link included: a file not made yet,
+// which its writer makes. A name that is there but leads to nothing readable (a loop
+// of links, a folder on the way that cannot be searched) is not missing.
+bool dataFileMissing(const QString &path);
+
 // The reason given for a file over the limit: "larger than 16 MB".
 QString tooLargeReason(qint64 limit);
 

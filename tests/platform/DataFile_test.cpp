@@ -17,6 +17,7 @@
 using zelbar::DataFileContent;
 using zelbar::DataFileReader;
 using zelbar::DataFileStatus;
+using zelbar::dataFileMissing;
 using zelbar::readDataFile;
 
 namespace {
@@ -68,6 +69,8 @@ TEST(DataFile, EachKindOfPathReadsAsWhatItIs)
     ASSERT_TRUE(fsfixtures::makeSparseFile(at("huge"), "[S]\r\nK=v\r\n", zelbar::ProfileFileLimit + 1));
     ASSERT_TRUE(fsfixtures::makeSparseFile(at("limit"), "[S]\r\n", zelbar::ProfileFileLimit));
     const QString notRegular = QStringLiteral("NotRegular: not a regular file: ");
+    const QString loop = link(at("loop-b"), "loop-a");
+    link(at("loop-a"), "loop-b");
 
     struct Case {
         const char *what;
@@ -85,6 +88,8 @@ TEST(DataFile, EachKindOfPathReadsAsWhatItIs)
         {"nothing there", at("none"), 1000, "Missing: : "},
         {"below a file, as if it were a folder", at("plain") + QStringLiteral("/x"), 1000, "Missing: : "},
         {"a dangling link", link(at("none"), "dangling"), 1000, "Missing: : "},
+        {"a loop of links", loop, 1000,
+         "Unreadable: " + systemText(ELOOP).toUtf8() + ": "},
         {"a folder", at("folder"), 1000, notRegular.toUtf8()},
         {"a named pipe, whose open would wait for a writer", at("pipe"), 1000, notRegular.toUtf8()},
         {"a link to a named pipe", link(at("pipe"), "pipe-link"), 1000, notRegular.toUtf8()},
@@ -99,6 +104,8 @@ TEST(DataFile, EachKindOfPathReadsAsWhatItIs)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(outcome(readDataFile(c.path, c.limit)), c.expected);
+        // Only what reads as missing is a file not made yet.
+        EXPECT_EQ(dataFileMissing(c.path), c.expected.startsWith("Missing"));
     }
     // Up to the limit a file is read whole.
     const DataFileContent limit = readDataFile(at("limit"), zelbar::ProfileFileLimit);

@@ -266,6 +266,25 @@ TEST_F(BadInputTest, EveryDataFileInEveryBadFormKeepsWhatTheUserHad)
              }
          },
          65534, [](const QString &n) { return n != QLatin1String("registry.ini"); }},
+        {"a loop of symbolic links", false,
+         [&](const QString &d, const QString &n) {
+             return QFile::link(n + QStringLiteral(".loop"), path(d, n)) &&
+                    QFile::link(n, path(d, n + QStringLiteral(".loop")));
+         },
+         [&](const QString &d, const QString &n, const QString &shown) {
+             for (const QString &link : {n, n + QStringLiteral(".loop")}) {
+                 struct stat st {};
+                 ASSERT_EQ(::lstat(QFile::encodeName(path(d, link)).constData(), &st), 0);
+                 EXPECT_TRUE(S_ISLNK(st.st_mode)) << link.toStdString();
+             }
+             EXPECT_EQ(QFile::symLinkTarget(path(d, n)), path(d, n + QStringLiteral(".loop")));
+             // Told as a file that cannot be read, not taken for a first run, and left
+             // alone at the exit.
+             EXPECT_TRUE(shown.contains(path(d, n) + QStringLiteral(" cannot be "))) << shown.toStdString();
+             EXPECT_FALSE(shown.contains(QStringLiteral("TMsgBox"))) << shown.toStdString();
+             EXPECT_FALSE(shown.contains(QStringLiteral("Unable to write"))) << shown.toStdString();
+         },
+         -1, [](const QString &) { return true; }},
         {"binary junk", false,
          [&](const QString &d, const QString &n) { return write(path(d, n), junk(64 * 1024)); },
          [&](const QString &d, const QString &n, const QString &) {

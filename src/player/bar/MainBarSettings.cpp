@@ -126,12 +126,18 @@ bool TForm1::dataFileUsable(const QString &path, qint64 limit)
 {
     const QByteArray name = toLocalBytes(path);
     struct stat st {};
-    // A missing file, a folder or a device is left to its reader, which takes it for
-    // missing, and to the writer, which refuses to replace it.
-    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return true;
     QString reason;
-    if (st.st_size > limit)
+    // A missing file, a folder or a device is left to its reader, which takes it for
+    // missing, and to the writer, which refuses to replace it. A name that leads to
+    // nothing readable (a loop of links) is an unreadable file.
+    if (::stat(name.constData(), &st) != 0) {
+        const int error = errno;
+        if (dataFileMissing(path))
+            return true;
+        reason = QString::fromLocal8Bit(std::strerror(error));
+    } else if (!S_ISREG(st.st_mode)) {
+        return true;
+    } else if (st.st_size > limit)
         reason = tooLargeReason(limit);
     else if (::access(name.constData(), R_OK) != 0)
         reason = QString::fromLocal8Bit(std::strerror(errno));
@@ -287,7 +293,7 @@ void TForm1::LoadSettings()
     if (dataFileUsable(equalizerPath, ProfileFileLimit))
         guarded([&] { Form11->LoadEqualizer(equalizerPath); });
 
-    if (!QFileInfo::exists(cfgPath)) {
+    if (dataFileMissing(cfgPath)) {
         guarded([&] { AboutBtnClick(); });
         MsgBox->SetButtonStyles(btsYesNo);
         MsgBox->SetCaption(QStringLiteral("Zelbar"));
