@@ -481,6 +481,9 @@ TEST_F(EngineEvents, WithLoopOnARefusedSongIsPassedOverAndOneRoundOfBoxesEndsIt)
             EXPECT_EQ(PlayedCount, 0);
         }
         EXPECT_EQ(locations(), c.rows);
+        // Nothing of this case is left to reach the next: a step taken before Loop
+        // went off has been answered.
+        settle();
         settle();
     }
 }
