@@ -2,10 +2,12 @@
 // files, statistics and equalizer windows and the tag editor's gradient caption. Each
 // moves its window while the left button is held on it, as a title bar does, and the
 // strip's close button closes (hides) its window from wherever the strip's right end
-// stands; a press on a control moves nothing.
+// stands; a press on a control moves nothing. The gradient frame that carries the
+// title strip keeps to its window's edges.
 #include "PlaylistWindowFixture.h"
 
 #include "components/CoolLabel.h"
+#include "components/FountainFill.h"
 #include "player/windows/TitleStrip.h"
 #include "widgets/GradientCaption.h"
 
@@ -111,5 +113,35 @@ TEST_F(TitleStrips, TheCloseButtonStandsAtTheStripsRightEndAndClosesTheWindow)
             EXPECT_FALSE(c.window->isVisible()) << "closed by its X";
         }
         gradient->resize(width, gradient->height());
+    }
+}
+
+TEST_F(TitleStrips, TheFrameKeepsToTheWindowsEdgesWhenItsSizeChanges)
+{
+    struct Case {
+        const char *name;
+        QWidget *window;
+        TFountainFill *top, *left, *bottom, *right;
+    } cases[] = {
+        {"add files", Form7, Form7->FountainFill1, Form7->FountainFill2, Form7->FountainFill3, Form7->FountainFill4},
+        {"statistics", Form9, Form9->FountainFill1, Form9->FountainFill2, Form9->FountainFill3, Form9->FountainFill4},
+        {"equalizer", Form11, Form11->FountainFill1, Form11->FountainFill2, Form11->FountainFill3,
+         Form11->FountainFill4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.window->show();
+        const QSize made = c.window->size();
+        for (const QSize size : {made + QSize(60, 40), made}) {
+            SCOPED_TRACE(size.width());
+            c.window->resize(size);
+            const int w = size.width();
+            const int h = size.height();
+            EXPECT_EQ(c.top->geometry(), QRect(0, 0, w, 20));
+            EXPECT_EQ(c.left->geometry(), QRect(0, 20, 8, h - 28));
+            EXPECT_EQ(c.bottom->geometry(), QRect(0, h - 8, w, 8));
+            EXPECT_EQ(c.right->geometry(), QRect(w - 8, 20, 8, h - 28));
+        }
+        c.window->hide();
     }
 }

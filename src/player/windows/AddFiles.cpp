@@ -244,27 +244,20 @@ TForm7::TForm7(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Zelbar          * ADD FILES OR DIRECTORY *"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
     resize(DesignWidth, DesignHeight);
     setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
-    FountainFill1 = new TFountainFill(this);
-    FountainFill1->resize(DesignWidth, GradientFrameTitle);
+    // The frame in its aqua look.
+    Frame = new GradientFrame(this, cl::Aqua);
+    FountainFill1 = Frame->Top();
+    FountainFill2 = Frame->Left();
+    FountainFill3 = Frame->Bottom();
+    FountainFill4 = Frame->Right();
     TitleStrip1 = new TitleStrip(this, FountainFill1, QStringLiteral("Zelbar...   Add file(s) or directory"),
                                  formFont(QStringLiteral("Arial"), 9, true), [this] { ExitBtnClick(); });
     TitleLabel = TitleStrip1->Title();
     TitleLabel->SetFontColor(cl::White);
     ExitBtn = TitleStrip1->CloseButton();
-    FountainFill2 = new TFountainFill(this);
-    FountainFill3 = new TFountainFill(this);
-    FountainFill4 = new TFountainFill(this);
-    // The frame in its aqua look: FountainFill3 the bottom strip, FountainFill4 the right.
-    const GradientFrame frame{FountainFill1, FountainFill2, FountainFill3, FountainFill4};
-    dressGradientFrame(frame, cl::Aqua);
-    placeGradientFrame(frame, size());
 
     DriveComboBox1 = new TDriveComboBox(this);
     DriveComboBox1->setGeometry(10, 26, 200, 22);

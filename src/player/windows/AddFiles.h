@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace zelbar {
 
+class GradientFrame;
 class TCoolLabel;
 class TFileIterator;
 class TFileOperation;
@@ -73,10 +74,11 @@ public:
     explicit TForm7(QWidget *parent = nullptr);
     ~TForm7() override;
 
-    TFountainFill *FountainFill1; // the title gradient
+    GradientFrame *Frame;         // the white ground and the four strips around it
+    TFountainFill *FountainFill1; // the title gradient, the frame's top strip
     TitleStrip *TitleStrip1;      // the title and the close button on it; moves the window
     TCoolLabel *TitleLabel;
-    TFountainFill *FountainFill2; // the left, right and bottom frames
+    TFountainFill *FountainFill2; // the frame's left, bottom and right strips
     TFountainFill *FountainFill3;
     TFountainFill *FountainFill4;
     TDriveComboBox *DriveComboBox1;

@@ -12,6 +12,7 @@
 #include "player/windows/AddFiles.h"
 #include "player/windows/Equalizer.h"
 #include "player/windows/FormSupport.h"
+#include "player/windows/GradientFrame.h"
 #include "player/windows/Playlist.h"
 #include "player/windows/Skinned.h"
 #include "player/windows/Statistics.h"
@@ -131,18 +132,12 @@ void TForm2::ApplyColors()
     }
 
     if (Form7) {
-        Form7->FountainFill1->SetFromColor(c1);
-        Form7->FountainFill2->SetFromColor(c1);
-        Form7->FountainFill3->SetToColor(c1);
-        Form7->FountainFill4->SetToColor(c1);
+        Form7->Frame->SetOuterColor(c1);
         Form7->TitleLabel->SetFontColor(c2);
     }
 
     if (Form9) {
-        Form9->FountainFill1->SetFromColor(c1);
-        Form9->FountainFill2->SetFromColor(c1);
-        Form9->FountainFill3->SetToColor(c1);
-        Form9->FountainFill4->SetToColor(c1);
+        Form9->Frame->SetOuterColor(c1);
         Form9->TitleLabel->SetFontColor(c2);
     }
 
@@ -150,10 +145,7 @@ void TForm2::ApplyColors()
     FountainFill1->SetToColor(c2);
 
     if (Form11) {
-        Form11->FountainFill1->SetFromColor(c1);
-        Form11->FountainFill2->SetFromColor(c1);
-        Form11->FountainFill3->SetToColor(c1);
-        Form11->FountainFill4->SetToColor(c1);
+        Form11->Frame->SetOuterColor(c1);
         Form11->CoolLabel1->SetFontColor(c2);
     }
 

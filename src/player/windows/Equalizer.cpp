@@ -94,20 +94,15 @@ TForm11::TForm11(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Equalizer"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
     resize(DesignWidth, DesignHeight);
     setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
-    FountainFill1 = new TFountainFill(this);
-    FountainFill2 = new TFountainFill(this);
-    FountainFill3 = new TFountainFill(this);
-    FountainFill4 = new TFountainFill(this);
-    const GradientFrame frame{FountainFill1, FountainFill2, FountainFill3, FountainFill4};
-    dressGradientFrame(frame, cl::Silver);
-    placeGradientFrame(frame, size());
+    // The frame in its silver look.
+    Frame = new GradientFrame(this, cl::Silver);
+    FountainFill1 = Frame->Top();
+    FountainFill2 = Frame->Left();
+    FountainFill3 = Frame->Bottom();
+    FountainFill4 = Frame->Right();
 
     QFont bold = font();
     bold.setBold(true);

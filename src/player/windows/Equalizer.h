@@ -17,6 +17,7 @@ class QLabel;
 
 namespace zelbar {
 
+class GradientFrame;
 class TCoolLabel;
 class TFountainFill;
 class TTovikButton1;
@@ -29,7 +30,8 @@ class TForm11 : public QWidget {
 public:
     explicit TForm11(QWidget *parent = nullptr);
 
-    // The frame: top, left, bottom and right strips.
+    GradientFrame *Frame; // the white ground and the four strips around it
+    // The frame's top, left, bottom and right strips.
     TFountainFill *FountainFill1;
     TFountainFill *FountainFill2;
     TFountainFill *FountainFill3;

@@ -27,7 +27,6 @@ namespace {
 
 constexpr int DesignWidth = 411;
 constexpr int DesignHeight = 260;
-constexpr int TitleHeight = 20;
 constexpr int FrameWidth = 3;
 
 } // namespace
@@ -36,25 +35,20 @@ TForm9::TForm9(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Statistics"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
     resize(DesignWidth, DesignHeight);
     setFont(formFont(QStringLiteral("MS Sans Serif"), 8));
 
-    FountainFill1 = new TFountainFill(this);
-    FountainFill1->resize(DesignWidth, TitleHeight);
+    // The frame in its aqua look.
+    Frame = new GradientFrame(this, cl::Aqua);
+    FountainFill1 = Frame->Top();
+    FountainFill2 = Frame->Left();
+    FountainFill3 = Frame->Bottom();
+    FountainFill4 = Frame->Right();
     TitleStrip1 = new TitleStrip(this, FountainFill1, QStringLiteral("Statistics"),
                                  formFont(QStringLiteral("Arial"), 9, true), [this] { ExitBtnClick(); });
     TitleLabel = TitleStrip1->Title();
     TitleLabel->SetFontColor(cl::White);
     ExitBtn = TitleStrip1->CloseButton();
-    FountainFill2 = new TFountainFill(this);
-    FountainFill3 = new TFountainFill(this);
-    FountainFill4 = new TFountainFill(this);
-    // The frame in its aqua look: FountainFill3 the bottom strip, FountainFill4 the right.
-    dressGradientFrame({FountainFill1, FountainFill2, FountainFill3, FountainFill4}, cl::Aqua);
 
     CoolLabel1 = new TCoolLabel(this);
     CoolLabel1->SetEffect(fxLowered);
@@ -129,12 +123,11 @@ void TForm9::layoutControls()
 {
     const int w = width();
     const int h = height();
-    placeGradientFrame({FountainFill1, FountainFill2, FountainFill3, FountainFill4}, size());
-    CoolLabel1->setGeometry(10, TitleHeight + 4, 330, 16);
+    CoolLabel1->setGeometry(10, GradientFrameTitle + 4, 330, 16);
     if (auto *numberHeading = findChild<TCoolLabel *>(QStringLiteral("NumberHeading")))
-        numberHeading->setGeometry(10 + 340, TitleHeight + 4, w - 10 - 340 - FrameWidth - 2, 16);
+        numberHeading->setGeometry(10 + 340, GradientFrameTitle + 4, w - 10 - 340 - FrameWidth - 2, 16);
     const int buttonTop = h - FrameWidth - 6 - 28;
-    StatListBox->setGeometry(8, TitleHeight + 22, w - 16, buttonTop - 6 - (TitleHeight + 22));
+    StatListBox->setGeometry(8, GradientFrameTitle + 22, w - 16, buttonTop - 6 - (GradientFrameTitle + 22));
     TovikButton11->setGeometry(8, buttonTop, 224, 28);
     TovikButton12->setGeometry(240, buttonTop, w - 248, 28);
 }

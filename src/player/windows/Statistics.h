@@ -12,6 +12,7 @@ class QMenu;
 
 namespace zelbar {
 
+class GradientFrame;
 class TCoolLabel;
 class TFnpListBox;
 class TFountainFill;
@@ -26,10 +27,11 @@ public:
     explicit TForm9(QWidget *parent = nullptr);
     ~TForm9() override;
 
-    TFountainFill *FountainFill1; // the title gradient
+    GradientFrame *Frame;         // the white ground and the four strips around it
+    TFountainFill *FountainFill1; // the title gradient, the frame's top strip
     TitleStrip *TitleStrip1;      // the title and the close button on it; moves the window
     TCoolLabel *TitleLabel;       // "Statistics" on it
-    TFountainFill *FountainFill2; // the left, right and bottom frames
+    TFountainFill *FountainFill2; // the frame's left, bottom and right strips
     TFountainFill *FountainFill3;
     TFountainFill *FountainFill4;
     TTransparentButton *ExitBtn;
