@@ -311,6 +311,39 @@ TEST_F(MsgBoxTest, TheShownBoxHasTheComputedLayout)
     EXPECT_EQ(label.height(), std::max(2 * (fm.height() + 2), 32));
 }
 
+// The box's own title strip runs across its top, inside its border, tall enough for
+// the caption, and dragging it moves the box.
+TEST_F(MsgBoxTest, TheTitleStripMovesTheBox)
+{
+    TMsgBox box(nullptr, QStringLiteral("Zelbar"));
+    box.SetAppearence(apCustom);
+    box.SetFormLeft(100);
+    box.SetFormTop(100);
+    QPoint before, after;
+    QRect strip;
+    int captionHeight = 0;
+    driveModal([&] { box.Execute(); },
+               [&](QWidget *dialog) {
+                   auto *caption = dialog->findChild<TRxGradientCaption *>();
+                   ASSERT_NE(caption, nullptr);
+                   ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+                   strip = QRect(caption->mapTo(dialog, QPoint(0, 0)), caption->size());
+                   captionHeight = QFontMetrics(caption->font()).height();
+                   before = dialog->pos();
+                   QTest::mousePress(caption, Qt::LeftButton, {}, QPoint(10, 5));
+                   QTest::mouseMove(caption, QPoint(60, 25));
+                   QTest::mouseRelease(caption, Qt::LeftButton, {}, QPoint(60, 25));
+                   after = dialog->pos();
+               });
+    EXPECT_EQ(before, QPoint(100, 100));
+    EXPECT_EQ(after, QPoint(150, 120));
+    const QRect client(QPoint(strip.left(), strip.bottom() + 1), box.lastLayout().client);
+    EXPECT_GT(strip.left(), 0) << "inside the border";
+    EXPECT_GT(strip.top(), 0) << "inside the border";
+    EXPECT_EQ(strip.width(), client.width());
+    EXPECT_GE(strip.height(), captionHeight);
+}
+
 TEST_F(MsgBoxTest, ASecondExecuteLaysOutOnlyItsOwnButtons)
 {
     TMsgBox box;
