@@ -1,7 +1,10 @@
 #pragma once
 // TKTop: keeps its owner window above all other windows, or not. Every write of KTop
 // (also of the value it already has) sets or clears the owner's stay-on-top flag,
-// without moving, resizing or activating it; a visible owner stays visible. An owner
+// without moving, resizing or activating it; a visible owner stays visible. A shown
+// window that a window manager manages is also put into (or out of) the manager's
+// band above the others at every write, since the manager may have changed that
+// state behind the toolkit's back. An owner
 // that is no top-level window only has the value stored. A new switch starts on
 // (the windows then write their own value), and the switch turns itself off when it
 // goes while its owner window is still there. The owner keeps its native window: the
