@@ -115,17 +115,19 @@ std::pair<QString, qsizetype> queueWithin(const QStringList &queued, const QStri
     return {fit > 0 ? text(fit) : TForm1::HandOverText(queued), fit};
 }
 
-// Says which names did not reach the running player, in a box and on the error output.
+// Says which names did not reach the running player, and why, in a box and on the
+// error output. A long list is named by its first names and its count.
 void sayNotHandedOver(const QStringList &names, const QString &reason)
 {
-    constexpr qsizetype NamesShown = 10;
-    QStringList lines{QStringLiteral("%1 of the names given could not be handed to the running Zelbar (%2):")
-                          .arg(names.size())
-                          .arg(reason)};
+    constexpr qsizetype NamesShown = 5;
+    QStringList lines{names.size() == 1
+                          ? QStringLiteral("This name could not be handed to the running Zelbar:")
+                          : QStringLiteral("These %1 names could not be handed to the running Zelbar:").arg(names.size())};
     for (qsizetype i = 0; i < qMin(names.size(), NamesShown); ++i)
         lines << names[i];
     if (names.size() > NamesShown)
         lines << QStringLiteral("and %1 more.").arg(names.size() - NamesShown);
+    lines << QString() << reason;
     const QString text = lines.join(QLatin1Char('\n'));
     std::fprintf(stderr, "Zelbar: %s\n", qPrintable(text));
     ZelbarApplication::showError(text);
@@ -178,7 +180,7 @@ bool handOver(const QStringList &params)
                 if (onlyEmpty)
                     left.clear();
                 else if (added == 0 && queueEmpty)
-                    failure = QStringLiteral("the registry store has no room for the name \"%1\"").arg(left.first());
+                    failure = QStringLiteral("The registry store has no room for the name \"%1\".").arg(left.first());
                 if (added > 0) {
                     left.remove(0, added);
                     sinceTaken.restart();
@@ -198,7 +200,7 @@ bool handOver(const QStringList &params)
         // The running player takes what is queued and so makes room for the rest.
         SignalFirstInstance();
         if (sinceTaken.elapsed() > TakeWaitMs) {
-            failure = QStringLiteral("the running player took no names for a minute");
+            failure = QStringLiteral("The running player took no names for a minute.");
             break;
         }
         QThread::msleep(TakePollMs);
