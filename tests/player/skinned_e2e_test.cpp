@@ -30,9 +30,10 @@ TEST(SkinnedSettings, MaskAndPlaceRoundTripThroughAStartAndExit)
         {{"BackMask=1", "Nail3=T"}, {"BackMask=1", "MaskLeft=400", "MaskTop=0", "Nail3=T"}},
         {{"BackMask=0", "MaskLeft=100", "MaskTop=50", "Nail3=.."},
          {"BackMask=0", "MaskLeft=100", "MaskTop=50", "Nail3=.."}},
-        // Partly off the 800 x 800 screen: the place stays.
+        // Partly off the 800 x 800 screen: the window is shown inside it, where its
+        // buttons can be reached, and saved there.
         {{"BackMask=1", "MaskLeft=-30", "MaskTop=700", "Nail3=x"},
-         {"BackMask=1", "MaskLeft=-30", "MaskTop=700", "Nail3=x"}},
+         {"BackMask=1", "MaskLeft=0", "MaskTop=680", "Nail3=x"}},
         // Off it (a screen since gone or made smaller): moved into it.
         {{"BackMask=1", "MaskLeft=-30", "MaskTop=900"}, {"MaskLeft=0", "MaskTop=680"}},
         {{"BackMask=0", "MaskLeft=2000", "MaskTop=-500"}, {"MaskLeft=400", "MaskTop=0"}},

@@ -32,6 +32,10 @@ void TForm3::HideTimerTimer()
 {
     if (!docked() || NailBtn->Caption() != QLatin1String(".."))
         return;
+    // In mask mode no bar stands at the edge to bring the playlist back from, and the
+    // skinned window may stand anywhere: the playlist stays where it was shown.
+    if (Form2->UseMask->isChecked())
+        return;
     const QRect area = ScreenArea();
     const int hiddenTop = area.y() + 2 - height();
     if (y() == hiddenTop)

@@ -418,6 +418,8 @@ void TForm2::ApplyPreferences()
     if (UseMask->isChecked()) {
         Form1->hide();
         Form8->show();
+        // Also when it was shown already at the place the settings gave it.
+        Form8->bringInsideScreen();
         Form1->HideTimer->stop();
     } else {
         Form8->hide();

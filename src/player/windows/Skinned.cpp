@@ -388,10 +388,15 @@ void TForm8::ShowListBtnClick()
 {
     if (!Form3)
         return;
-    if (Form3->isVisible())
+    if (Form3->isVisible()) {
         Form3->hide();
-    else
-        Form3->show();
+        return;
+    }
+    // A docked playlist may have slid off the screen's top while hidden; shown, it
+    // stands at its docked place, where the user sees it.
+    if (Form2 && Form2->DockPlayList->isChecked())
+        Form3->move(Form3->x(), ScreenArea().y());
+    Form3->show();
 }
 
 void TForm8::LoopBtnClick(TTransparentButton *sender)
@@ -563,8 +568,19 @@ void TForm8::DockKnobMoved(TShape *knob)
     Form1->VolTrackBarChange(Form1->BalTrack);
 }
 
+void TForm8::bringInsideScreen()
+{
+    // The window has no frame: its place and size are all it takes on the screen.
+    const QPoint inside = PlaceInside(AreaAround(geometry()), pos(), size());
+    if (inside != pos())
+        move(inside);
+}
+
 void TForm8::showEvent(QShowEvent *event)
 {
+    // A place partly off the screen or under a panel, saved or given by a screen
+    // that has changed since, would put the window's buttons out of reach.
+    bringInsideScreen();
     QWidget::showEvent(event);
     // The stacking is set once the window has been mapped, so that the window manager
     // sees it on a window it manages.
@@ -642,6 +658,11 @@ bool TForm8::eventFilter(QObject *watched, QEvent *event)
             return true;
         break;
     case QEvent::MouseButtonRelease:
+        // A drag of the window by its back picture ends here: what was dragged off
+        // the screen or under a panel comes back inside.
+        if ((watched == this || watched == BackImage) &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            bringInsideScreen();
         if (watched == PlayTime && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
             PlayTime->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
             ZelbarApplication::runHandler([this] { PlayTimeClick(); });

@@ -104,6 +104,11 @@ public:
     // True while a knob is dragged with the left button.
     bool KnobDragging = false;
 
+    // Moves the window wholly inside the available area of the screen it stands on
+    // most (the primary screen's when it stands on none), panels left free, so that
+    // its buttons can be reached. Showing the window and the end of a drag do it.
+    void bringInsideScreen();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
