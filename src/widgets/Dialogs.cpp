@@ -13,8 +13,15 @@
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QHash>
+#include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace zelbar {
 
@@ -75,6 +82,127 @@ private:
 
     TOpenOptions m_options;
 };
+
+// Keeps the columns of a file dialog's detail view wide enough for their texts: the
+// size, type and date columns take the widest text they can show or show now, and
+// the name column the rest of the view (never less than a short name takes). The
+// toolkit gives those columns the width of short samples, in which a date or a type
+// of today's desktops is cut. The columns are fitted again as the folder's rows come
+// in and whenever the view changes its width.
+class ColumnFitter : public QObject {
+public:
+    explicit ColumnFitter(QTreeView *tree) : QObject(tree), m_tree(tree)
+    {
+        const QFontMetrics metrics(tree->font());
+        const int margin = 2 * metrics.horizontalAdvance(QLatin1Char('M'));
+        const QLocale locale = QLocale::system();
+        int date = 0;
+        for (int month = 1; month <= 12; ++month)
+            date = std::max(date, metrics.horizontalAdvance(locale.toString(
+                                      QDateTime(QDate(2000, month, 28), QTime(23, 59, 59)), QLocale::ShortFormat)));
+        m_least[1] = metrics.horizontalAdvance(locale.formattedDataSize(qint64(1023) << 30)) + margin;
+        m_least[2] = metrics.horizontalAdvance(QStringLiteral("MPEG-1 audio")) + margin;
+        m_least[3] = date + margin;
+        m_leastName = metrics.horizontalAdvance(QStringLiteral("wwwwwwwwwwww"));
+        tree->viewport()->installEventFilter(this);
+        tree->window()->installEventFilter(this);
+        QAbstractItemModel *model = tree->model();
+        connect(model, &QAbstractItemModel::rowsInserted, this, &ColumnFitter::fitLater);
+        connect(model, &QAbstractItemModel::modelReset, this, &ColumnFitter::fitLater);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &ColumnFitter::fitLater);
+        fit();
+    }
+
+    // The width the view needs to show every column whole, frame included.
+    int wantedWidth() const
+    {
+        return m_leastName + m_least[1] + m_least[2] + m_least[3] + 2 * m_tree->frameWidth() +
+               m_tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_tree->window()) {
+            if (event->type() == QEvent::Show)
+                m_shown = true;
+        } else if (event->type() == QEvent::Resize) {
+            // The view learns its width as the dialog is being shown, before the
+            // dialog reaches the screen: the dialog grows by what the view lacks then
+            // (again when its layout gave part of that to the side bar), and keeps
+            // the size the user gives it afterwards.
+            if (!m_shown && ++m_growths <= 3)
+                growWindow();
+            fit();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fitLater()
+    {
+        if (!m_pending) {
+            m_pending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_pending = false;
+                fit();
+            });
+        }
+    }
+
+    void fit()
+    {
+        QHeaderView *header = m_tree->header();
+        if (header->count() < 4)
+            return;
+        // The rows of a large folder beyond the first thousand are not measured.
+        const QAbstractItemModel *model = m_tree->model();
+        const QModelIndex root = m_tree->rootIndex();
+        const int rows = std::min(model->rowCount(root), 1000);
+        int others = 0;
+        int widths[4] = {};
+        for (int column = 1; column <= 3; ++column) {
+            widths[column] = m_least[column];
+            for (int row = 0; row < rows; ++row)
+                widths[column] = std::max(widths[column], m_tree->sizeHintForIndex(model->index(row, column, root)).width());
+            others += widths[column];
+        }
+        header->resizeSection(0, std::max(m_leastName, m_tree->viewport()->width() - others));
+        for (int column = 1; column <= 3; ++column)
+            if (column != 3 || !header->stretchLastSection())
+                header->resizeSection(column, widths[column]);
+    }
+
+    void growWindow()
+    {
+        const int lacking = wantedWidth() - m_tree->width();
+        if (lacking <= 0)
+            return;
+        QWidget *window = m_tree->window();
+        QSize size(window->width() + lacking, window->height());
+        const QRect area = AreaAround(window->geometry());
+        if (!area.isEmpty())
+            size = size.boundedTo(area.size());
+        if (size != window->size())
+            window->resize(size);
+    }
+
+    QTreeView *m_tree;
+    bool m_shown = false;
+    int m_growths = 0;
+    int m_least[4] = {};
+    int m_leastName = 0;
+    bool m_pending = false;
+};
+
+// Opens a file dialog wide enough for the columns of its detail view, within the
+// screen.
+void fitColumns(QFileDialog *dialog)
+{
+    auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (tree && tree->model())
+        new ColumnFitter(tree);
+}
 
 // Places a dialog that its owner window should stay in sight behind: beside the
 // owner where the screen has room, else where it covers the least of the owner,
@@ -190,6 +318,7 @@ bool TOpenDialog::Execute(QWidget *parent)
     if (!m_fileName.isEmpty())
         dialog.selectFile(QFileInfo(m_fileName).isRelative() ? m_fileName : QFileInfo(m_fileName).fileName());
 
+    fitColumns(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     if (!filters.isEmpty()) {

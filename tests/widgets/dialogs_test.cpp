@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -420,6 +422,48 @@ TEST_F(DialogsTest, EachFileDialogOpensInItsOwnFolder)
     EXPECT_EQ(run(mask, QStringLiteral("m.msk")), real(masks));
     EXPECT_EQ(run(song, QString()), real(songs));
     EXPECT_EQ(run(mask, QString()), real(masks));
+}
+
+// The detail view of the file dialogs shows the size, type and date of each file
+// whole: every column is as wide as its widest text and lies inside the view.
+TEST_F(DialogsTest, TheFileDialogsColumnsReadWhole)
+{
+    QTemporaryDir folder;
+    for (const char *name : {"a song with a long name.mp3", "list.m3u", "b.mp3"}) {
+        QFile f(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(37000, 'x'));
+    }
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("Sub folder"))));
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        TOpenDialog open;
+        TSaveDialog saveDialog;
+        TOpenDialog &dialog = save ? saveDialog : open;
+        dialog.SetInitialDir(folder.path());
+        dialog.SetFilter(QStringLiteral("All supported files|*.MP3;*.M3U"));
+        dialog.SetOptions(ofAllowMultiSelect);
+        driveModal([&] { dialog.Execute(); }, [&](QWidget *box) {
+            auto *tree = box->findChild<QTreeView *>(QStringLiteral("treeView"));
+            ASSERT_NE(tree, nullptr);
+            // The folder is read on a thread of the model's own.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) == 4; }, 10000));
+            QTest::qWait(50);
+            QHeaderView *header = tree->header();
+            for (int column = 1; column <= 3; ++column) {
+                SCOPED_TRACE(tree->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+                int widest = 0;
+                for (int row = 0; row < 4; ++row) {
+                    const QModelIndex index = tree->model()->index(row, column, tree->rootIndex());
+                    widest = std::max(widest, tree->sizeHintForIndex(index).width());
+                }
+                EXPECT_GE(header->sectionSize(column), widest);
+                EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column),
+                          tree->viewport()->width());
+            }
+            box->close();
+        });
+    }
 }
 
 // Run in a child process by the test below: the answers come from the environment's
