@@ -233,9 +233,9 @@ protected:
     }
 
     // A right click with the real pointer on the back picture (near its top right
-    // corner, where the menu fits below the pointer) opens the menu there. The point
-    // is taken from where the server has the window: a click beside it reaches the
-    // window manager's own menu on the root window.
+    // corner, where the menu fits below the pointer) opens the menu there, centred on
+    // the pointer. The point is taken from where the server has the window: a click
+    // beside it reaches the window manager's own menu on the root window.
     void expectMenuAtPointer(const QString &step)
     {
         SCOPED_TRACE(step.toStdString());
@@ -246,7 +246,7 @@ protected:
                                                       QString::number(pointer.y()), QStringLiteral("click"),
                                                       QStringLiteral("3")});
         ASSERT_EVENTUALLY(menu->isVisible(), 5000);
-        EXPECT_EQ(text(menu->pos()), text(pointer));
+        EXPECT_EQ(text(menu->pos()), text(pointer - QPoint(menu->width() / 2, 0)));
         menu->hide();
     }
 
