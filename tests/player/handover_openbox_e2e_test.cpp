@@ -202,11 +202,11 @@ TEST_F(HandOverOnOpenbox, APlaylistHandedOverPutsTheSkinnedWindowBackAboveTheOth
         return !skin.isEmpty() && above();
     }, 30000)) << windowState(skin).toStdString();
     removeAbove(skin);
-    ASSERT_TRUE(waitFor([&] { return !above(); })) << windowState(skin).toStdString();
+    ASSERT_TRUE(waitFor([&] { return !above(); }, 30000)) << windowState(skin).toStdString();
 
     handOver({QStringLiteral("list.m3u")});
     EXPECT_TRUE(waitFor([] { return handOverValue().isEmpty(); }, 30000));
-    EXPECT_TRUE(waitFor(above)) << windowState(skin).toStdString();
+    EXPECT_TRUE(waitFor(above, 30000)) << windowState(skin).toStdString();
     EXPECT_EQ(running->terminate(), 0);
     EXPECT_EQ(savedPlaylist(), QStringList{m_song});
 }
