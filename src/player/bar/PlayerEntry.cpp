@@ -150,7 +150,7 @@ bool handOver(const QStringList &params)
     // A running player that takes nothing for this long (it is stopped, or busy with
     // a question nobody answers) is not waited for any longer.
     constexpr int TakeWaitMs = 60000;
-    constexpr int TakePollMs = 20;
+    constexpr int TakePollMs = 50;
     // Kept free in the store for the values that other writers store meanwhile.
     constexpr qint64 Headroom = 64 * 1024;
     const bool onlyEmpty = left.size() == 1 && left.first().isEmpty();
@@ -161,9 +161,9 @@ bool handOver(const QStringList &params)
     while (failure.isEmpty() && (first || !left.isEmpty())) {
         Registry reg;
         reg.Root = RootKey::LocalMachine;
+        qsizetype added = 0;
         try {
             if (reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\"), true)) {
-                qsizetype added = 0;
                 bool queueEmpty = false;
                 reg.ChangeStringWithin(
                     QStringLiteral("Zelbar Param"),
@@ -197,8 +197,11 @@ bool handOver(const QStringList &params)
         first = false;
         if (!failure.isEmpty() || left.isEmpty())
             break;
-        // The running player takes what is queued and so makes room for the rest.
-        SignalFirstInstance();
+        // The running player takes what is queued and so makes room for the rest; it
+        // is told once for each turn of names (a message that comes while it takes
+        // names has it take again after them).
+        if (added > 0)
+            SignalFirstInstance();
         if (sinceTaken.elapsed() > TakeWaitMs) {
             failure = QStringLiteral("The running player took no names for a minute.");
             break;
