@@ -267,7 +267,9 @@ TEST_F(HandOverNames, SeveralNamesAreTakenAsADropOfThemIs)
     settings(false);
     for (const auto &test : cases) {
         for (const bool handedOver : {false, true}) {
-            SCOPED_TRACE((test.names.join(QLatin1Char(' ')) + (handedOver ? QStringLiteral(" handed over") : QStringLiteral(" at start"))).toStdString());
+            SCOPED_TRACE((test.names.join(QLatin1Char(' ')) +
+                          (handedOver ? QStringLiteral(" handed over") : QStringLiteral(" at start")))
+                             .toStdString());
             QFile::remove(home.filePath(QStringLiteral("Zelbar.M3U")));
             const QString tag = QString::number(handedOver) + QString::number(&test - cases);
             std::unique_ptr<Player> running = take(test.names, handedOver, tag);
@@ -296,7 +298,9 @@ TEST_F(HandOverNames, NamesThatLookLikeOptionsAreNames)
     settings(false);
     for (const auto &test : cases) {
         for (const bool handedOver : {false, true}) {
-            SCOPED_TRACE((test.words.join(QLatin1Char(' ')) + (handedOver ? QStringLiteral(" handed over") : QStringLiteral(" at start"))).toStdString());
+            SCOPED_TRACE((test.words.join(QLatin1Char(' ')) +
+                          (handedOver ? QStringLiteral(" handed over") : QStringLiteral(" at start")))
+                             .toStdString());
             QFile::remove(home.filePath(QStringLiteral("Zelbar.M3U")));
             const QString tag = QString::number(handedOver) + QString::number(&test - cases);
             std::unique_ptr<Player> running = take(test.words, handedOver, tag);
