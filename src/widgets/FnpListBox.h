@@ -52,7 +52,9 @@ public:
     QString Item(int index) const;
     void setItem(int index, const QString &text);
     QStringList Items() const;
-    void setItems(const QStringList &rows); // replaces every row; faster than many Adds
+    // Replaces every row; faster than many Adds. A list moved in is let go text by
+    // text as the rows are made.
+    void setItems(QStringList rows);
     int Add(const QString &text);           // the index the row got
     void Insert(int index, const QString &text);
     void Delete(int index);

@@ -6,6 +6,7 @@
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -45,6 +46,44 @@ TEST(ListBoxColumns, ColumnTextSplitsAtTabs)
     EXPECT_EQ(TFnpListBox::ColumnText("song\t3\t/p\tq", 2), "/p");
     EXPECT_EQ(TFnpListBox::ColumnText("no tab", 0), "no tab");
     EXPECT_EQ(TFnpListBox::ColumnText("no tab", 1), "");
+}
+
+// Every row comes back as it went in, through each way rows are made and changed, and a
+// changed row is shown again: Latin-1 and wider texts, characters outside the basic
+// plane, the lone code units that stand for bytes that are no UTF-8, and rows whose two
+// fields are the same text.
+TEST_F(ListBoxTest, RowsKeepTheirTextExactly)
+{
+    const QStringList rows{
+        QStringLiteral("http://host/a\thttp://host/a"),
+        QStringLiteral("\t"),
+        QStringLiteral(""),
+        QStringLiteral("x\tx\tx"),
+        QStringLiteral("x\ty"),
+        QStringLiteral("Caf\u00e9 \u00ff\t/m/caf\u00e9.mp3"),
+        QStringLiteral("\u266b Song\t/m/\u266b.mp3"),
+        QString::fromUtf16(u"\U0001F3B5\t\U0001F3B5"),
+        QString::fromUtf16(u"caf\xDCE9.mp3\tcaf\xDCE9.mp3"),
+    };
+    list.setItems(rows);
+    EXPECT_EQ(list.Items(), rows);
+    list.Clear();
+    for (const QString &row : rows)
+        list.Add(row);
+    EXPECT_EQ(list.Items(), rows);
+    list.Insert(1, rows.last());
+    EXPECT_EQ(list.Item(1), rows.last());
+
+    QSignalSpy changed(list.model(), &QAbstractItemModel::dataChanged);
+    list.setItem(0, rows[6]);
+    EXPECT_EQ(list.Item(0), rows[6]);
+    EXPECT_EQ(list.item(0)->text(), rows[6]);
+    EXPECT_EQ(changed.count(), 1);
+    list.item(2)->setText(rows[7]);
+    EXPECT_EQ(list.Item(2), rows[7]);
+    EXPECT_EQ(changed.count(), 2);
+    std::unique_ptr<QListWidgetItem> copy(list.item(2)->clone());
+    EXPECT_EQ(copy->text(), rows[7]);
 }
 
 // Sorting once orders by the whole text without regard to case and keeps equal rows
