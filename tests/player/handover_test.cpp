@@ -295,11 +295,11 @@ TEST_F(HandOverTest, AWindowCloseDuringTheStartUpLoadWaitsForItAndKeepsEveryRow)
 
     QTimer::singleShot(0, Form1, [] { Form1->close(); });
     Form1->LoadSettings();
-    // The close waited: start-up ended with the whole list, the rows not read in time
-    // named from their files, and nothing was saved yet.
+    // The close waited: start-up ended with the whole list held for the save (no rows
+    // are made for nobody to see), and nothing was saved yet.
     EXPECT_TRUE(CloseRequested);
     EXPECT_FALSE(PlayerClosing);
-    EXPECT_EQ(Form3->FnpListBox1->Count(), 3000);
+    EXPECT_EQ(Form3->FnpListBox1->Count(), 0);
     EXPECT_EQ(fixtures::readFile(file(QStringLiteral("Zelbar.M3U"))), lines);
 
     // The entry closes the player once start-up is over: every row is saved.

@@ -229,6 +229,7 @@ TEST_F(PlaylistFiles, M3ULinesResolveBesideThePlaylistThenCurrentDirThenUrl)
     touch(cwd + QStringLiteral("/Song.mp3"));
     touch(cwd + QStringLiteral("/Only.mp3"));
     touch(lists + QStringLiteral("/sub/b.mp3"));
+    touch(cwd + QStringLiteral("/cwdonly/d.mp3"));
     const QString elsewhere = touch(path(QStringLiteral("other/c.mp3")));
     // The same path again below the playlist's folder: an absolute line still means
     // the absolute file.
@@ -254,6 +255,13 @@ TEST_F(PlaylistFiles, M3ULinesResolveBesideThePlaylistThenCurrentDirThenUrl)
         {"https://host/a.mp3", {}},
         {"song.mp3", {}},                                    // letter case counts
         {"Song.mp3", lists + QStringLiteral("/Song.mp3")},   // repeats stay
+        // A name after one whose folder is missing, in that folder or in another.
+        {"gone/a.mp3", {}},
+        {"gone/b.mp3", {}},
+        {"sub/missing.mp3", {}},
+        {"sub/b.mp3", lists + QStringLiteral("/sub/b.mp3")},
+        {"cwdonly/missing.mp3", {}},
+        {"cwdonly/d.mp3", cwd + QStringLiteral("/cwdonly/d.mp3")},
     };
     QList<QByteArray> lines;
     QStringList expected;
@@ -500,6 +508,20 @@ TEST_F(PlaylistFiles, RowsForEntriesNameStreamsByTheirUrl)
         QStringLiteral("gone\t") + path(QStringLiteral("gone.mp3")),
     };
     EXPECT_EQ(RowsForEntries(entries, m_info), expected);
+}
+
+TEST_F(PlaylistFiles, RowsForEntriesAskBeforeEachFileAndStopWhereTheAnswerIsNo)
+{
+    const QString tagged = song(m_dir.path(), QStringLiteral("t.mp3"), id3v1("Song", "Band"));
+    const QString plain = song(m_dir.path(), QStringLiteral("Track01.mp3"));
+    const QStringList entries{QStringLiteral("http://host/live"), tagged, QStringLiteral("ftp://host/a.mp3"), plain,
+                              QStringLiteral("http://host/late")};
+    // Streams are read from nothing and ask nothing.
+    int asked = 0;
+    EXPECT_EQ(RowsForEntries(entries, m_info, [&] { return ++asked < 2; }),
+              (QStringList{QStringLiteral("http://host/live\thttp://host/live"), QStringLiteral("Band - Song\t") + tagged,
+                           QStringLiteral("ftp://host/a.mp3\tftp://host/a.mp3")}));
+    EXPECT_EQ(asked, 2);
 }
 
 // ---------------------------------------------------------------------------------

@@ -483,3 +483,43 @@ TEST_F(PlaylistWindow, WindowsTakeTheirEventsWhileAPlaylistOfSmallFilesLoads)
     EXPECT_EQ(savedDuringLoad.first(), QStringLiteral("l0.mp3"));
     EXPECT_EQ(savedDuringLoad.last(), QStringLiteral("l4999.mp3"));
 }
+
+TEST_F(PlaylistWindow, ALoadThatThePlayersEndCutsShortMakesNoRowsAndItsSaveKeepsEveryEntry)
+{
+    // The end comes before the load (a close during start-up, which waits for it) or
+    // while the rows of its files are being made; either way the list is not filled
+    // for nobody to see, and the end's save writes the whole file, then the rows
+    // added afterwards.
+    const QString a = mp3OfSeconds(dir.path(), QStringLiteral("a.mp3"), 1);
+    QByteArray text;
+    for (int i = 0; i < 2000; ++i) {
+        ASSERT_TRUE(QFile::link(a, dir.filePath(QStringLiteral("l%1.mp3").arg(i))));
+        text += "l" + QByteArray::number(i) + ".mp3\r\nhttp://host/" + QByteArray::number(i) + "\r\n";
+    }
+    const QString playlist = fixtures::writeFile(dir.path(), QStringLiteral("cut.m3u"), text);
+    for (const bool duringRows : {false, true}) {
+        SCOPED_TRACE(duringRows ? "while the rows are made" : "before the load");
+        resetPlayerState();
+        form->CLEARClick();
+        CloseRequested = !duringRows;
+        bool loaded = false;
+        QObject context;
+        std::function<void()> tick = [&] {
+            if (loaded)
+                return;
+            if (form->Loading() && list->Count() == 0 && !CloseRequested)
+                CloseRequested = true;
+            QMetaObject::invokeMethod(&context, tick, Qt::QueuedConnection);
+        };
+        QMetaObject::invokeMethod(&context, tick, Qt::QueuedConnection);
+        form->LoadM3U(playlist);
+        loaded = true;
+        EXPECT_TRUE(CloseRequested);
+        EXPECT_EQ(list->Count(), 0);
+        form->WMDropFiles({a});
+        const QString saved = dir.filePath(QStringLiteral("saved.m3u"));
+        form->SaveM3U(saved);
+        EXPECT_EQ(fixtures::readFile(saved), text + "a.mp3\r\n");
+    }
+    resetPlayerState();
+}

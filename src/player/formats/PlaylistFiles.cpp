@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QFileInfo>
 
+#include <cstring>
 #include <vector>
 
 namespace zelbar {
@@ -33,21 +34,50 @@ QString joinToFolder(const QString &folder, const QString &line)
     return folder.endsWith(u'/') ? folder + line : folder + u'/' + line;
 }
 
+// The file test of the lines of one read, which remembers the folder of the last name
+// that was no file: the names after it in a folder that does not exist cost no look-up
+// and no joined path. Lines of stream URLs all take this path ("http:" is no folder
+// beside the playlist nor in the current directory), and a list of a hundred thousand
+// of them would else cost two look-ups a line.
+class FileTest {
+public:
+    // Whether the name joined to `base` (with an empty base, the name alone) is a
+    // regular file; when it is, `path` gets the joined name.
+    bool isFileName(const QString &base, const QString &name, QString &path)
+    {
+        const qsizetype slash = name.lastIndexOf(u'/');
+        const QStringView folder = QStringView(name).first(std::max<qsizetype>(slash, 0));
+        if (slash > 0 && m_folderMissing && folder == m_folder)
+            return false;
+        path = base.isEmpty() ? name : joinToFolder(base, name);
+        if (isFile(path))
+            return true;
+        if (slash > 0 && folder != m_folder) {
+            m_folder = folder.toString();
+            m_folderMissing = !isFolder(base.isEmpty() ? m_folder : joinToFolder(base, m_folder));
+        }
+        return false;
+    }
+
+private:
+    QString m_folder;
+    bool m_folderMissing = false;
+};
+
 // The entry a line names, or nothing when it names no existing file and is no stream
-// URL.
-std::optional<QString> resolveLine(const QString &folder, const QByteArray &bytes)
+// URL. The two tests keep apart the folders of the joined names and of the lines.
+std::optional<QString> resolveLine(const QString &folder, const QByteArray &bytes, FileTest &joinedTest,
+                                   FileTest &lineTest)
 {
     // No path and no URL can hold a NUL; such a line is junk.
     if (bytes.isEmpty() || bytes.contains('\0'))
         return std::nullopt;
     const QString line = fromLocalBytes(bytes);
     const bool absolute = line.startsWith(u'/');
-    if (!absolute) {
-        const QString joined = joinToFolder(folder, line);
-        if (isFile(joined))
-            return joined;
-    }
-    if (isFile(line))
+    QString path;
+    if (!absolute && joinedTest.isFileName(folder, line, path))
+        return path;
+    if (lineTest.isFileName(QString(), line, path))
         return absolute ? line : QFileInfo(line).absoluteFilePath();
     if (IsStreamUrl(line))
         return line;
@@ -84,6 +114,14 @@ void forEachLine(const QString &path, DataFileReader &file, OnLine &&onLine)
             break;
         const char *p = block.constData();
         const char *const end = p + count;
+        // The next CR and the next LF of the block (end when there is none), each found
+        // by one search of the C library and searched again only once passed.
+        const auto next = [end](const char *from, char c) {
+            const void *found = std::memchr(from, c, std::size_t(end - from));
+            return found ? static_cast<const char *>(found) : end;
+        };
+        const char *nextCr = next(p, '\r');
+        const char *nextLf = next(p, '\n');
         while (p < end) {
             if (afterCr) {
                 afterCr = false;
@@ -92,9 +130,11 @@ void forEachLine(const QString &path, DataFileReader &file, OnLine &&onLine)
                     continue;
                 }
             }
-            const char *q = p;
-            while (q < end && *q != '\r' && *q != '\n')
-                ++q;
+            if (nextCr < p)
+                nextCr = next(p, '\r');
+            if (nextLf < p)
+                nextLf = next(p, '\n');
+            const char *q = std::min(nextCr, nextLf);
             line.append(p, q - p);
             pending = true;
             if (q == end)
@@ -200,6 +240,8 @@ std::optional<QStringList> ReadPlaylistEntries(const QString &path, PlaylistKind
 
     const QString folder = folderOf(path);
     QStringList entries;
+    FileTest joinedTest;
+    FileTest lineTest;
     bool firstLine = true;
     forEachLine(path, file, [&](const QByteArray &line) {
         if (keepGoing && !keepGoing())
@@ -214,49 +256,124 @@ std::optional<QStringList> ReadPlaylistEntries(const QString &path, PlaylistKind
             if (equals >= 0)
                 text = line.mid(equals + 1);
         }
-        if (auto entry = resolveLine(folder, text))
+        if (auto entry = resolveLine(folder, text, joinedTest, lineTest))
             entries.append(std::move(*entry));
         return true;
     });
     return entries;
 }
 
-QStringList RowsForEntries(const QStringList &entries, TMPEGAudio &info)
+QStringList RowsForEntries(const QStringList &entries, TMPEGAudio &info, const std::function<bool()> &keepGoing)
 {
     QStringList rows;
     rows.reserve(entries.size());
     for (const QString &entry : entries) {
-        if (IsStreamUrl(entry))
+        if (IsStreamUrl(entry)) {
             rows.append(PlaylistRow(entry, entry));
-        else
-            rows.append(PlaylistRow(SongDisplayName(info, entry), entry));
+            continue;
+        }
+        if (keepGoing && !keepGoing())
+            break;
+        rows.append(PlaylistRow(SongDisplayName(info, entry), entry));
     }
     return rows;
 }
 
+namespace {
+
+// The line that stands for a location in an M3U file whose folder, with its "/", is
+// `prefix`; nothing for a location that cannot be stored in a line.
+std::optional<QByteArray> m3uLine(QStringView location, const QString &prefix)
+{
+    if (location.contains(u'\n') || location.contains(u'\r'))
+        return std::nullopt;
+    // Exact prefix, letter case included. A rest that begins with "/" would read back
+    // as an absolute path, and one that begins with a byte order mark would lose it on
+    // reading, so such a location stays whole.
+    if (location.startsWith(prefix) && location.size() > prefix.size()
+        && location.at(prefix.size()) != u'/' && location.at(prefix.size()) != QChar(0xFEFF))
+        location = location.sliced(prefix.size());
+    return toLocalBytes(location);
+}
+
+// The locations a save writes: the entries, then those of the rows.
+struct Locations {
+    const QStringList &entries;
+    qsizetype rowCount;
+    const std::function<QString(qsizetype)> &rowAt;
+
+    // Calls `each` with every location in order until it returns false. A row is asked
+    // for only when its turn comes and let go after it.
+    template <typename Each>
+    void forEach(Each &&each) const
+    {
+        for (const QString &entry : entries)
+            if (!each(QStringView(entry)))
+                return;
+        for (qsizetype i = 0; i < rowCount; ++i) {
+            const QString row = rowAt(i);
+            const qsizetype tab = row.indexOf(QLatin1Char(Tab));
+            if (!each(tab < 0 ? QStringView(row) : QStringView(row).sliced(tab + 1)))
+                return;
+        }
+    }
+};
+
+// True when the lines of the locations are the lines of `before`, one for one and in
+// order: the file would come out as it is. Compared line by line, so that a list that
+// did not change costs no copy of its lines.
+bool sameLines(const Locations &locations, const QString &prefix, QByteArrayView before)
+{
+    // A line of the file is its bytes up to CR LF, LF, a lone CR or the end; the lines
+    // a save makes hold neither CR nor LF.
+    qsizetype at = 0;
+    bool same = true;
+    locations.forEach([&](QStringView location) {
+        const std::optional<QByteArray> line = m3uLine(location, prefix);
+        if (!line)
+            return true;
+        const qsizetype end = at + line->size();
+        same = at < before.size() && end <= before.size()
+               && std::memcmp(before.data() + at, line->constData(), std::size_t(line->size())) == 0;
+        if (same && end < before.size()) {
+            const char next = before[end];
+            same = next == '\n' || next == '\r';
+            at = next == '\r' && end + 1 < before.size() && before[end + 1] == '\n' ? end + 2 : end + 1;
+        } else {
+            at = end;
+        }
+        return same;
+    });
+    return same && at == before.size();
+}
+
+} // namespace
+
 void WriteM3U(const QString &target, const QStringList &rows)
 {
+    WriteM3U(target, QStringList(), rows.size(), [&rows](qsizetype i) { return rows[i]; });
+}
+
+void WriteM3U(const QString &target, const QStringList &entries, qsizetype rowCount,
+              const std::function<QString(qsizetype)> &rowAt)
+{
+    const Locations locations{entries, rowCount, rowAt};
     const QString folder = folderOf(target);
     const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
 
-    std::vector<QByteArray> lines;
-    lines.reserve(std::size_t(rows.size()));
-    for (const QString &row : rows) {
-        QString location = RowPath(row);
-        if (location.contains(u'\n') || location.contains(u'\r'))
-            continue;
-        // Exact prefix, letter case included. A rest that begins with "/" would read
-        // back as an absolute path, and one that begins with a byte order mark would
-        // lose it on reading, so such a location stays whole.
-        if (location.startsWith(prefix) && location.size() > prefix.size()
-            && location.at(prefix.size()) != u'/' && location.at(prefix.size()) != QChar(0xFEFF))
-            location.remove(0, prefix.size());
-        lines.push_back(toLocalBytes(location));
-    }
     // The lines the file already holds keep their own ends, and a playlist that would
     // come out as the file is (a session that changed no row) is not written at all.
     const DataFileContent before = readDataFile(target, PlaylistFileLimit);
     const bool read = before.status == DataFileStatus::Read;
+    if (read && sameLines(locations, prefix, before.bytes))
+        return;
+    std::vector<QByteArray> lines;
+    lines.reserve(std::size_t(entries.size() + rowCount));
+    locations.forEach([&](QStringView location) {
+        if (std::optional<QByteArray> line = m3uLine(location, prefix))
+            lines.push_back(std::move(*line));
+        return true;
+    });
     const QByteArray bytes = joinKeepingEnds(lines, read ? QByteArrayView(before.bytes) : QByteArrayView());
     if (read && bytes == before.bytes)
         return;

@@ -32,7 +32,9 @@
 // A load holds one QString per accepted entry (about twice the bytes of its line plus a
 // small overhead) and streams the file in blocks, holding only the current line, so
 // memory follows what is accepted rather than the size of the file; a line costs at
-// most two file-status look-ups. A playlist file is read by the rules of readDataFile
+// most two file-status look-ups, and none for a name in a folder that the name before
+// found missing (every stream URL lies in such a folder, "http:"), so a folder made
+// while one file is being read may be seen only by the next read. A playlist file is read by the rules of readDataFile
 // (DataFile.h): a name that is not a regular file (a folder, a named pipe, a device)
 // is never opened, and a file larger than PlaylistFileLimit is refused.
 //
@@ -86,7 +88,12 @@ std::optional<QStringList> ReadPlaylistEntries(const QString &path, PlaylistKind
 // One row per entry, in order: a stream URL gives URL, TAB, URL; a file gives its
 // SongDisplayName, TAB, the entry. Reads every file through info; a StreamReadError
 // ends the call.
-QStringList RowsForEntries(const QStringList &entries, TMPEGAudio &info);
+//
+// keepGoing, when given, is called before each file is read; when it returns false
+// the rows of the entries before that file are returned, fewer than the entries. The
+// playlist window's loader uses it as the reading of the lines does.
+QStringList RowsForEntries(const QStringList &entries, TMPEGAudio &info,
+                           const std::function<bool()> &keepGoing = {});
 
 // Writes the locations of the rows, in order, one per line, as an M3U file. A location
 // that begins with the target's folder and "/" (for the root folder, with "/" alone) is
@@ -99,5 +106,11 @@ QStringList RowsForEntries(const QStringList &entries, TMPEGAudio &info);
 // followed to one, a link to a device is refused). Throws ClassLibError "Unable to
 // write to <target>" on failure.
 void WriteM3U(const QString &target, const QStringList &rows);
+// The same for the locations `entries` (entries of a playlist file that have no rows
+// yet) followed by the locations of `rowCount` rows, each asked of rowAt (0 to
+// rowCount - 1) when its line is made, so that the rows of a long list are never all
+// copied at once.
+void WriteM3U(const QString &target, const QStringList &entries, qsizetype rowCount,
+              const std::function<QString(qsizetype)> &rowAt);
 
 } // namespace zelbar

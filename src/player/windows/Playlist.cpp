@@ -77,14 +77,6 @@ const Command Commands[] = {
     {"Shuffle", {256, CommandTop, 44, CommandHeight}},
 };
 
-// The name a row shows when its tag is not read: the path less its last four
-// characters, after its last "/".
-QString fileDisplayName(const QString &path)
-{
-    const QString left = path.left(path.size() - 4);
-    return left.mid(left.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 QFrame *sideBar(QWidget *parent)
 {
     auto *bar = new QFrame(parent);
@@ -151,8 +143,6 @@ TForm3::TForm3(QWidget *parent)
     // store its size), until the Preferences hand it theirs.
     FnpListBox1->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     FnpListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
-    FnpListBox2 = new TFnpListBox(this);
-    FnpListBox2->hide();
     Panel2 = sideBar(this);
     Panel4 = sideBar(this);
 
@@ -355,13 +345,14 @@ void TForm3::removeRows(const std::vector<int> &gone)
         kept.append(FnpListBox1->Item(i));
         keptSelected.push_back(FnpListBox1->Selected(i));
     }
-    FnpListBox1->setItems(kept);
+    const int keptCount = int(kept.size());
+    FnpListBox1->setItems(std::move(kept));
     QItemSelection selection;
-    for (int i = 0; i < int(kept.size()); ++i) {
+    for (int i = 0; i < keptCount; ++i) {
         if (!keptSelected[std::size_t(i)])
             continue;
         int last = i;
-        while (last + 1 < int(kept.size()) && keptSelected[std::size_t(last + 1)])
+        while (last + 1 < keptCount && keptSelected[std::size_t(last + 1)])
             ++last;
         selection.select(FnpListBox1->model()->index(i, 0), FnpListBox1->model()->index(last, 0));
         i = last;
@@ -382,6 +373,7 @@ void TForm3::REMOVEClick()
 
 void TForm3::CLEARClick()
 {
+    m_unshownEntries.clear();
     FnpListBox1->Clear();
     SelectedSeconds = 0;
     Label2->setText(QStringLiteral("0"));
@@ -412,7 +404,7 @@ void TForm3::RANDClick()
         left.swapItemsAt(at, left.size() - 1);
         left.removeLast();
     }
-    FnpListBox1->setItems(drawn);
+    FnpListBox1->setItems(std::move(drawn));
     SumSelectedTime();
 }
 
@@ -557,25 +549,26 @@ void TForm3::SumSelectedTime()
     // Reading a file lets other events run; a click among them sums again, and this
     // older sum then stops. The locations are taken first, since those events may
     // change the rows.
-    const unsigned run = ++m_sumRun;
+    ++m_sumRun;
     SelectedSeconds = 0;
     SongTime->setText(QStringLiteral("[00:00:00]"));
     QStringList locations;
     for (const int i : FnpListBox1->SelectedRows())
         locations << RowPath(FnpListBox1->Item(i));
-    for (const QString &location : locations) {
-        const long long seconds = fileSeconds(location);
-        if (run != m_sumRun)
+    for (const QString &location : std::as_const(locations))
+        if (!AddSongTime(location))
             return;
-        SelectedSeconds += seconds;
-        SongTime->setText(SelectedTimeText(SelectedSeconds));
-    }
 }
 
-void TForm3::AddSongTime(const QString &location)
+bool TForm3::AddSongTime(const QString &location)
 {
-    SelectedSeconds += fileSeconds(location);
+    const unsigned run = m_sumRun;
+    const long long seconds = fileSeconds(location);
+    if (run != m_sumRun)
+        return false;
+    SelectedSeconds += seconds;
     SongTime->setText(SelectedTimeText(SelectedSeconds));
+    return true;
 }
 
 void TForm3::FnpListBox1Click()
@@ -679,7 +672,9 @@ void TForm3::LoadPLS(const QString &path)
 
 void TForm3::loadPlaylist(const QString &path, int kind)
 {
-    if (PlayerClosing)
+    // The display names are read through the player's one information object, which
+    // the main window makes before any load.
+    if (PlayerClosing || !MpegInfo)
         return;
     PlaylistLoad load;
     if (m_load)
@@ -716,29 +711,25 @@ void TForm3::loadPlaylist(const QString &path, int kind)
         return;
     load.entries = std::move(*entries);
     load.haveEntries = true;
+    m_unshownEntries.clear();
     FnpListBox1->Clear();
     ShowRowCount();
     QStringList rows;
-    if (MpegInfo) {
-        rows.reserve(load.entries.size());
-        for (const QString &entry : std::as_const(load.entries)) {
-            if (IsStreamUrl(entry)) {
-                rows.append(PlaylistRow(entry, entry));
-            } else if (keepGoing()) {
-                rows.append(PlaylistRow(SongDisplayName(*MpegInfo, entry), entry));
-            } else if (load.stopped || PlayerClosing) {
-                return;
-            } else {
-                // The player is to end: the rest get their file names without a read
-                // of their tags, so that the list is whole when it is saved.
-                rows.append(PlaylistRow(fileDisplayName(entry), entry));
-            }
-        }
+    if (keepGoing())
+        rows = RowsForEntries(load.entries, *MpegInfo, keepGoing);
+    if (load.stopped || PlayerClosing)
+        return;
+    if (rows.size() < load.entries.size()) {
+        // The player is to end: its save writes the entries as they are, and nobody
+        // is to see their rows.
+        m_unshownEntries = std::move(load.entries);
+        return;
     }
     // Rows dropped or added while the file was read follow its rows.
     rows += FnpListBox1->Items();
     m_load = nullptr;
-    FnpListBox1->setItems(rows);
+    load.entries.clear();
+    FnpListBox1->setItems(std::move(rows));
     ShowRowCount();
     if (FnpListBox1->Count() == 0)
         return;
@@ -750,16 +741,8 @@ void TForm3::loadPlaylist(const QString &path, int kind)
 
 void TForm3::SaveM3U(const QString &path)
 {
-    if (m_load && m_load->haveEntries) {
-        QStringList rows;
-        rows.reserve(m_load->entries.size() + FnpListBox1->Count());
-        for (const QString &entry : std::as_const(m_load->entries))
-            rows.append(PlaylistRow(entry, entry));
-        rows += FnpListBox1->Items();
-        WriteM3U(path, rows);
-        return;
-    }
-    WriteM3U(path, FnpListBox1->Items());
+    WriteM3U(path, m_load && m_load->haveEntries ? m_load->entries : m_unshownEntries, FnpListBox1->Count(),
+             [this](qsizetype i) { return FnpListBox1->Item(int(i)); });
 }
 
 void TForm3::showEvent(QShowEvent *event)

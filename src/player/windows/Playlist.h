@@ -40,7 +40,6 @@ public:
     TExplorerButton *ExitBtn;
     TExplorerButton *NailBtn; // ".." auto-hide, "T" pinned
     TFnpListBox *FnpListBox1;
-    TFnpListBox *FnpListBox2; // hidden scratch list
     QFrame *Panel1;           // bottom panel
     TFountainFill *FountainFill2;
     TTransparentButton *TransparentButton1; // the picture of the command labels
@@ -116,8 +115,10 @@ public:
     // Recomputes SelectedSeconds from the selected rows and shows it in SongTime.
     void SumSelectedTime();
     // Adds the duration of the file at the location to SelectedSeconds and shows the
-    // total; a stream or a missing file adds nothing.
-    void AddSongTime(const QString &location);
+    // total; a stream or a missing file adds nothing. Reading the file lets other
+    // events run: when a newer sum began meanwhile, nothing is added and the result is
+    // false.
+    bool AddSongTime(const QString &location);
 
     // Replace the playlist by the entries of an M3U or PLS file; a missing file
     // changes nothing. With at least one entry the current index goes back to -1, the
@@ -125,8 +126,9 @@ public:
     void LoadM3U(const QString &path);
     void LoadPLS(const QString &path);
     // Writes the locations of all rows as an M3U file; throws ClassLibError on failure
-    // (the previous file stays as it was). During a load the entries of the file being
-    // loaded count as rows, before the rows that are shown.
+    // (the previous file stays as it was). The entries of a file whose rows are not
+    // shown yet count as rows, before the rows that are shown: those of a load under
+    // way, and those of a load that the player's end cut short.
     void SaveM3U(const QString &path);
     // True while LoadM3U or LoadPLS runs (it lets the windows handle their events).
     bool Loading() const { return m_load != nullptr; }
@@ -157,6 +159,10 @@ private:
         bool stopped = false;
     };
     PlaylistLoad *m_load = nullptr;
+    // The entries of the last load when the player's end came before their rows were
+    // made: the end saves them and making 100,000 rows would only hold it up. A clear
+    // or a later load lets them go.
+    QStringList m_unshownEntries;
 
     QPoint m_titleGrab; // where the title strip was taken, relative to the window
     unsigned m_sumRun = 0; // counts the sums of the selected time begun
