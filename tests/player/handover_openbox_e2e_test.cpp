@@ -192,6 +192,11 @@ TEST_F(HandOverOnOpenbox, APlaylistHandedOverPutsTheSkinnedWindowBackAboveTheOth
     writeText(home.filePath(QStringLiteral("Zelbar.cfg")),
               QStringLiteral("[Setting]\r\nBackMask=1\r\nNail3=T\r\nAutoPlay=0\r\n"));
     fixtures::writeFile(songs.path(), QStringLiteral("list.m3u"), (m_song + QStringLiteral("\r\n")).toUtf8());
+    // A name of no kind the player takes, left for the start, which empties the value
+    // once it is over: the start's own settings of the stacking are all done by then.
+    zelbar::Registry reg;
+    ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\"), true));
+    reg.WriteString(QStringLiteral("Zelbar Param"), QStringLiteral("started.txt"));
     std::unique_ptr<Player> running = player(QStringLiteral("running"));
     running->start({}, songs.path());
     QString skin;
@@ -199,8 +204,14 @@ TEST_F(HandOverOnOpenbox, APlaylistHandedOverPutsTheSkinnedWindowBackAboveTheOth
     ASSERT_TRUE(waitFor([&] {
         const QStringList shown = shownWindows(QStringLiteral("_NET_WM_WINDOW_TYPE_NORMAL"));
         skin = shown.isEmpty() ? QString() : shown.first();
-        return !skin.isEmpty() && above();
+        return !skin.isEmpty() && above() && handOverValue().isEmpty();
     }, 30000)) << windowState(skin).toStdString();
+    // The window re-asks for its state when it gains or loses the focus: the manager's
+    // focusing of the new window is let happen first (when it focuses new windows).
+    waitFor([&] {
+        const QString active = output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+        return active.section(QLatin1Char('#'), 1).trimmed().toULong(nullptr, 0) == skin.toULong();
+    }, 5000);
     removeAbove(skin);
     ASSERT_TRUE(waitFor([&] { return !above(); }, 30000)) << windowState(skin).toStdString();
 
