@@ -204,6 +204,18 @@ TEST_F(Volume, AnEchoOfAnEarlierCommandDoesNotMoveTheBarBack)
     // next command went out. The last steps of a fade down to silence, with the
     // player's own echo handlers at work: the bars are looked at after every event.
     TXaudioPlayer *engine = bar->engine();
+    // The events of earlier commands still on their way come first; the balance event
+    // that follows the volume event of a marker command is the last of them.
+    bool markerSeen = false;
+    bool flushed = false;
+    engine->OnNotifyOutputVolume = [&](TXaudioPlayer *, std::uint8_t master, std::uint8_t pcm,
+                                       std::uint8_t balance) {
+        markerSeen = markerSeen || (master == 2 && pcm == 3 && balance == 4);
+    };
+    engine->OnNotifyOutputBalance = [&](TXaudioPlayer *, std::uint8_t) { flushed = markerSeen; };
+    engine->SetOutputVolume(4, 3, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return flushed; }, 5000));
+
     QList<QPair<int, int>> seen; // the volume and balance bars after each event
     auto look = [&] { seen.append({bar->VolTrackBar->value(), bar->BalTrack->value()}); };
     engine->OnNotifyOutputVolume = [&](TXaudioPlayer *sender, std::uint8_t master, std::uint8_t pcm,
