@@ -76,6 +76,21 @@ start() {
   done
 }
 stop() { kill $player; wait $player; }
+# Waits up to 10 s until the window's place is the one given ("X Y").
+waitplace() {
+  for i in $(seq 100); do
+    [ "$(place "$1")" = "$2 " ] && break
+    sleep 0.1
+  done
+}
+# Waits up to 10 s until the skinned window lies in the area the panel leaves.
+waitinside() {
+  for i in $(seq 100); do
+    set -- $(place $skin)
+    [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ $(($1 + 288)) -le 1280 ] && [ $(($2 + 168)) -le 984 ] && break
+    sleep 0.1
+  done
+}
 )SH";
 
 class MaskModeOnOpenbox : public ::testing::Test {
@@ -149,22 +164,22 @@ TEST_F(MaskModeOnOpenbox, TheSkinnedWindowStaysWhereItsButtonsCanBeReached)
 {
     const QString out = run(QStringLiteral("BackMask=1\r\nMaskLeft=1269\r\nMaskTop=-31\r\n"), QStringLiteral(R"SH(
 start
-sleep 0.5
+waitinside
+# The start-up places the window more than once; the last place counts.
+sleep 1
 echo "started $(place $skin)"
 eval "$(xdotool getwindowgeometry --shell $skin)"
 # A press on the back picture under the title strip, dragged down 900 pixels.
 xdotool mousemove $((X + 100)) $((Y + 30)) mousedown 1
 for step in 1 2 3 4 5 6 7 8 9; do xdotool mousemove $((X + 100)) $((Y + 30 + step * 100)); sleep 0.1; done
 xdotool mouseup 1
-for i in $(seq 50); do
-  [ "$(place $skin)" != "$X $Y " ] && break
-  sleep 0.1
-done
-sleep 0.5
+# Brought up to the panel's edge.
+waitplace $skin "$X 816"
 echo "dragged $(place $skin)"
 stop
 start
-sleep 0.5
+waitinside
+sleep 1
 echo "restarted $(place $skin)"
 stop
 )SH"));
@@ -192,7 +207,8 @@ for i in $(seq 50); do
   [ -n "$list" ] && break
   sleep 0.1
 done
-sleep 0.5
+eval "$(xdotool getwindowgeometry --shell $list)"
+waitplace $list "$X 0"
 echo "shown $(place $list)"
 # Away from the playlist, longer than its slide timer takes.
 xdotool mousemove 300 600

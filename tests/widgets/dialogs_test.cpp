@@ -446,18 +446,24 @@ TEST_F(DialogsTest, TheFileDialogsColumnsReadWhole)
         driveModal([&] { dialog.Execute(); }, [&](QWidget *box) {
             auto *tree = box->findChild<QTreeView *>(QStringLiteral("treeView"));
             ASSERT_NE(tree, nullptr);
-            // The folder is read on a thread of the model's own.
+            // The folder is read on a thread of the model's own, and the columns
+            // follow the rows as they come.
             ASSERT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) == 4; }, 10000));
-            QTest::qWait(50);
             QHeaderView *header = tree->header();
+            const auto widest = [&](int column) {
+                int width = 0;
+                for (int row = 0; row < 4; ++row)
+                    width = std::max(width, tree->sizeHintForIndex(tree->model()->index(row, column, tree->rootIndex())).width());
+                return width;
+            };
+            const auto readsWhole = [&](int column) {
+                return header->sectionSize(column) >= widest(column) &&
+                       header->sectionViewportPosition(column) + header->sectionSize(column) <= tree->viewport()->width();
+            };
+            EXPECT_TRUE(QTest::qWaitFor([&] { return readsWhole(1) && readsWhole(2) && readsWhole(3); }, 5000));
             for (int column = 1; column <= 3; ++column) {
                 SCOPED_TRACE(tree->model()->headerData(column, Qt::Horizontal).toString().toStdString());
-                int widest = 0;
-                for (int row = 0; row < 4; ++row) {
-                    const QModelIndex index = tree->model()->index(row, column, tree->rootIndex());
-                    widest = std::max(widest, tree->sizeHintForIndex(index).width());
-                }
-                EXPECT_GE(header->sectionSize(column), widest);
+                EXPECT_GE(header->sectionSize(column), widest(column));
                 EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column),
                           tree->viewport()->width());
             }
