@@ -71,7 +71,7 @@ for _ in $(seq "$runs"); do
         home=$(mktemp -d -p "$work")
         : > "$home/Zelbar.cfg" # the player's settings present: no first-run question
         for phase in "${phases[@]}"; do
-            read -r s c r < <(run_in "$home" "${cmd[@]}" 2>/dev/null)
+            read -r s c r _ < <(run_in "$home" "${cmd[@]}" 2>/dev/null)
             key=${names[$i]},$phase
             starts[$key]+="$s "
             closes[$key]+="$c "

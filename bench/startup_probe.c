@@ -2,10 +2,12 @@
  * milliseconds until its first window is shown (the first viewable child of the
  * root window; the display is a fresh Xvfb without a window manager, so every
  * top-level window is such a child), its resident memory 3 s after the start, and the
- * milliseconds from the close until the process has ended. The close is the one a
- * window manager sends (WM_DELETE_WINDOW to the window that was shown) or, with
- * PROBE_CLOSE=term, SIGTERM.
- * Output: one line "startup_ms close_ms rss_kb"; "-1" for a phase that timed out.
+ * milliseconds from the close until the process has ended and until the window that
+ * was shown is gone from the screen. The close is the one a window manager sends
+ * (WM_DELETE_WINDOW to the window that was shown) or, with PROBE_CLOSE=term, SIGTERM;
+ * it comes 3 s after the start, or PROBE_CLOSE_AFTER_MS.
+ * Output: one line "startup_ms close_ms rss_kb gone_ms"; "-1" for a phase that timed
+ * out.
  *
  * usage: startup_probe TIMEOUT_MS PROGRAM [ARG...]
  */
@@ -66,6 +68,12 @@ static void send_delete(Display *d, Window w)
     XFlush(d);
 }
 
+static int is_viewable(Display *d, Window w)
+{
+    XWindowAttributes a;
+    return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+}
+
 static int any_viewable(Display *d)
 {
     Window root = DefaultRootWindow(d), parent, *children = NULL;
@@ -119,10 +127,14 @@ int main(int argc, char **argv)
         usleep(1000);
     }
     long rss = -1;
+    const char *after = getenv("PROBE_CLOSE_AFTER_MS");
+    const double closeAfter = after ? atof(after) : 3000;
     if (shown >= 0) {
         while (now_ms() - start < 3000)
             usleep(10000);
         rss = rss_kb(pid);
+        while (now_ms() - start < closeAfter)
+            usleep(10000);
     }
     const char *mode = getenv("PROBE_CLOSE");
     const int term = shown < 0 || (mode && strcmp(mode, "term") == 0);
@@ -131,11 +143,15 @@ int main(int argc, char **argv)
         kill(pid, SIGTERM);
     else
         send_delete(d, shownWindow);
-    double closed = -1;
+    double closed = -1, gone = -1;
     while (now_ms() - closing < timeout) {
         int status;
+        if (gone < 0 && shown >= 0 && !is_viewable(d, shownWindow))
+            gone = now_ms() - closing;
         if (waitpid(pid, &status, WNOHANG) == pid) {
             closed = now_ms() - closing;
+            if (gone < 0)
+                gone = closed;
             break;
         }
         usleep(1000);
@@ -144,7 +160,7 @@ int main(int argc, char **argv)
         kill(pid, SIGKILL);
         waitpid(pid, NULL, 0);
     }
-    printf("%.1f %.1f %ld\n", shown, closed, rss);
+    printf("%.1f %.1f %ld %.1f\n", shown, closed, rss, gone);
     XCloseDisplay(d);
     return 0;
 }
