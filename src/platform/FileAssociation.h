@@ -32,7 +32,8 @@
 // cannot hold at all (not UTF-8, or with a "%", which launchers built on GLib refuse,
 // or a control character) is started through a launcher of our own instead: a shell
 // script $XDG_DATA_HOME/Zelbar/launchers/<program> that runs the program by its
-// path's own bytes with the files it is given. The icon text ("path" or "path,index": icon index of that program) names a
+// path's own bytes with the files it is given (named in quotes itself only where the
+// user's data folder needs them). The icon text ("path" or "path,index": icon index of that program) names a
 // built-in picture (ProgramIcons.h) that is installed in the user's icon theme
 // ($XDG_DATA_HOME/icons/hicolor/<size>x<size>/apps) and named as the MIME type's
 // icon, as the program's own icon is named by its desktop entry (Icon=). Files are
