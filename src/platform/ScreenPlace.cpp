@@ -46,14 +46,6 @@ QRect AreaAround(const QRect &rect)
     return screen ? screen->availableGeometry() : ScreenArea();
 }
 
-bool OnSomeScreen(const QRect &rect)
-{
-    for (const QScreen *screen : QGuiApplication::screens())
-        if (screen->availableGeometry().intersects(rect))
-            return true;
-    return false;
-}
-
 QPoint PlaceInside(const QRect &area, QPoint place, QSize size)
 {
     if (area.isEmpty())

@@ -24,8 +24,6 @@ const QScreen *ScreenHolding(const QRect &rect);
 // The available area of the screen that holds the greater part of the rectangle, or
 // the primary screen's when the rectangle lies in none of them.
 QRect AreaAround(const QRect &rect);
-// Whether some part of the rectangle lies in the available area of a screen.
-bool OnSomeScreen(const QRect &rect);
 // The place nearest to `place` at which a window of `size` stands wholly inside the
 // area; a window larger than the area keeps its top-left corner inside it.
 QPoint PlaceInside(const QRect &area, QPoint place, QSize size);

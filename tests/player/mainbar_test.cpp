@@ -487,6 +487,7 @@ TEST_F(MainBar, InformationAndEqualizerComeToTheFrontWhenOpen)
         {"menu item Info", [this] { bar->ShowFileinfo1->trigger(); }, Form5},
         {"menu item Equalizer", [this] { bar->Equalizer1->trigger(); }, Form11},
         {"i button", [this] { QTest::mouseClick(bar->InfoBtn, Qt::LeftButton); }, Form5},
+        {"skinned i button", [] { Form8->InfoBtnClick(); }, Form5},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -161,10 +161,10 @@ void TForm1::applyFaceSettings(const IniFile &ini)
     const QRect area = ScreenArea();
     const int maskLeft = readInt("MaskLeft", area.x() + area.width() - Form8->width());
     Form8->move(maskLeft, readInt("MaskTop", area.y()));
-    // A place that no screen shows any more (a screen gone or made smaller since) is
-    // brought into the available area.
-    if (!OnSomeScreen(Form8->frameGeometry()))
-        Form8->move(PlaceInside(area, Form8->pos(), Form8->frameGeometry().size()));
+    // A place partly off the screen or under a panel (or one that no screen shows any
+    // more) is brought into the available area here already, so that the window,
+    // shown before the settings are read, does not move there and back.
+    Form8->bringInsideScreen();
 
     NailBtn->setCaption(readText("Nail1", QStringLiteral("..")));
     Form8->OnTop->setCaption(readText("Nail3", QStringLiteral("..")));

@@ -376,6 +376,7 @@ void TForm8::InfoBtnClick()
         return;
     Form5->show();
     Form5->raise();
+    Form5->activateWindow();
 }
 
 void TForm8::ConfigBtnClick()
