@@ -7,51 +7,21 @@
 // labels: xvfb
 #include "components/MsgBox.h"
 #include "platform/DialogPlacement.h"
-#include "support/PrivateDisplay.h"
+#include "support/XServerWindows.h"
 #include "widgets/GradientCaption.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace zelbar;
+using namespace testsupport;
 
 namespace {
-
-// Held to the end of the program (never deleted: the server ends with its last
-// client); volatile, so that the stores are kept and the leak checker sees them.
-testsupport::PrivateDisplay *volatile ownDisplay = nullptr;
-QProcess *volatile windowManager = nullptr;
-
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(10000))
-        return QString();
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-// The frame's widths, left, right, top and bottom, once the manager has framed the
-// window; empty before.
-QList<int> frameExtents(const QWidget *window)
-{
-    const QString text = run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
-                                                       QStringLiteral("_NET_FRAME_EXTENTS")});
-    QList<int> result;
-    const qsizetype equals = text.indexOf(QLatin1Char('='));
-    if (equals < 0)
-        return result;
-    for (const QString &part : text.mid(equals + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        result << part.trimmed().toInt();
-    return result;
-}
 
 // The rectangle the window takes on the screen with the manager's frame, as the X
 // server has it; empty before the manager has framed it.
@@ -60,17 +30,10 @@ QRect onScreen(const QWidget *window)
     const QList<int> frame = frameExtents(window);
     if (frame.size() != 4)
         return {};
-    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window->winId())});
-    auto field = [&](const char *label) {
-        for (const QString &line : info.split(QLatin1Char('\n')))
-            if (line.trimmed().startsWith(QLatin1String(label)))
-                return line.section(QLatin1Char(':'), 1).trimmed().toInt();
-        return 0;
-    };
-    if (!info.contains(QLatin1String("IsViewable")))
+    const ServerPlace place = serverPlace(window);
+    if (!place.viewable)
         return {};
-    QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
-    return client.adjusted(-frame[0], -frame[2], frame[1], frame[3]);
+    return withFrame(place.client, frame);
 }
 
 // Shows the box and, once it is up, waits until its place on the screen is `wanted`
@@ -109,26 +72,19 @@ Seen showAndWatch(TMsgBox &box, const std::function<bool(const QRect &)> &wanted
     return seen;
 }
 
-class MsgBoxOnOpenbox : public ::testing::Test {
+class MsgBoxOnOpenbox : public OwnOpenboxTest {
 protected:
     static void SetUpTestSuite()
     {
-        for (const char *tool : {"Xvfb", "openbox", "xprop", "xwininfo"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                return;
-        ownDisplay = new testsupport::PrivateDisplay;
-        if (!ownDisplay->start())
+        if (!startOwnDisplay({"Xvfb", "openbox", "xprop", "xwininfo"}))
             return;
         // The program connects first: the server ends when its last client leaves.
-        qputenv("QT_QPA_PLATFORM", "xcb");
         static int argc = 1;
         static char name[] = "msgbox_openbox_test";
         static char *argv[] = {name, nullptr};
         new QApplication(argc, argv);
         placeDialogs();
-        windowManager = new QProcess;
-        windowManager->start(QStringLiteral("openbox"), {});
-        if (!windowManager->waitForStarted())
+        if (!startOpenbox())
             return;
         // The manager is up once it has framed a window shown after its start.
         QWidget probe;
@@ -138,19 +94,6 @@ protected:
         clock.start();
         while (frameExtents(&probe).size() != 4 && clock.elapsed() < 20000)
             QTest::qWait(50);
-    }
-    static void TearDownTestSuite()
-    {
-        if (windowManager) {
-            windowManager->terminate();
-            windowManager->waitForFinished(5000);
-        }
-    }
-    void SetUp() override
-    {
-        if (!windowManager || windowManager->state() != QProcess::Running)
-            GTEST_SKIP() << "needs Xvfb and openbox";
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     }
 };
 

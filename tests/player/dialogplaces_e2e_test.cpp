@@ -10,6 +10,7 @@
 #include "PlayerRun.h"
 #include "support/EndWithTest.h"
 #include "support/Fixtures.h"
+#include "support/XServerWindows.h"
 #include "support/PrivateDisplay.h"
 
 #include <QRect>
@@ -17,17 +18,9 @@
 #include <QTemporaryDir>
 
 using namespace playertest;
+using testsupport::cardinals;
 
 namespace {
-
-// The numbers after the "=" of an xprop line ("NAME(CARDINAL) = 1, 1, 20, 5").
-QList<int> numbers(const QString &line)
-{
-    QList<int> result;
-    for (const QString &part : line.section(QLatin1Char('='), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        result << part.trimmed().toInt();
-    return result;
-}
 
 // The line of the script's output that begins with the word, without the word.
 QString lineOf(const QString &out, const QString &word)
@@ -85,12 +78,7 @@ while read -r key title; do
   xdotool mousemove $((left + 140)) $((top + 160)) click 1
   sleep 0.5
   xdotool key "$key"
-  dialog=
-  for i in $(seq 150); do
-    dialog=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-  done
+  dialog=$(shown "^$title\$" 150 0.1)
   if [ -n "$dialog" ]; then
     # The manager frames the dialog and the program checks its place once more.
     sleep 1.5
@@ -140,7 +128,8 @@ TEST(DialogPlacesOnOpenbox, DialogsOfTheSkinnedWindowAtTheTopEdgeShowTheirWholeF
         ASSERT_TRUE(dir.isValid());
         writeText(dir.filePath(QStringLiteral("Zelbar.cfg")),
                   QStringLiteral("[Setting]\r\nBackMask=1\r\nMaskLeft=400\r\nMaskTop=0\r\n"));
-        const QString file = fixtures::writeFile(dir.path(), QStringLiteral("run.sh"), Script);
+        const QString file = fixtures::writeFile(dir.path(), QStringLiteral("run.sh"),
+                                                 QByteArray(testsupport::ShownWindowShell) + Script);
         QProcess run;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME_DIR"), dir.path());
@@ -154,7 +143,7 @@ TEST(DialogPlacesOnOpenbox, DialogsOfTheSkinnedWindowAtTheTopEdgeShowTheirWholeF
         ASSERT_TRUE(finished) << out.toStdString();
         SCOPED_TRACE(out.toStdString());
 
-        const QList<int> workArea = numbers(lineOf(out, QStringLiteral("area")));
+        const QList<int> workArea = cardinals(lineOf(out, QStringLiteral("area")));
         ASSERT_GE(workArea.size(), 4);
         const QRect area(workArea[0], workArea[1], workArea[2], workArea[3]);
         const QStringList skinned = lineOf(out, QStringLiteral("skinned")).split(QLatin1Char(' '));
@@ -166,7 +155,7 @@ TEST(DialogPlacesOnOpenbox, DialogsOfTheSkinnedWindowAtTheTopEdgeShowTheirWholeF
             ASSERT_FALSE(line.isEmpty()) << "the dialog did not show";
             const QStringList client = line.section(QLatin1Char('|'), 0, 0).simplified().split(QLatin1Char(' '));
             ASSERT_EQ(client.size(), 4);
-            const QList<int> extents = numbers(line.section(QLatin1Char('|'), 1));
+            const QList<int> extents = cardinals(line.section(QLatin1Char('|'), 1));
             ASSERT_EQ(extents.size(), 4) << "the dialog has a frame of the manager's";
             EXPECT_GT(extents[2], 0) << "a title bar";
             const QRect frame = QRect(client[0].toInt(), client[1].toInt(), client[2].toInt(), client[3].toInt())

@@ -8,7 +8,7 @@
 // labels: xvfb
 #include "PlaylistWindowFixture.h"
 #include "support/Eventually.h"
-#include "support/PrivateDisplay.h"
+#include "support/XServerWindows.h"
 
 #include "components/CoolColorPickBtn.h"
 #include "components/MsgBox.h"
@@ -19,70 +19,19 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace zelbar;
+using namespace testsupport;
 
 namespace {
-
-// Held to the end of the program (never deleted: the server ends with its last
-// client); volatile, so that the stores are kept and the leak checker sees them.
-testsupport::PrivateDisplay *volatile ownDisplay = nullptr;
-QProcess *volatile windowManager = nullptr;
-
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(10000))
-        return QString();
-    return QString::fromLocal8Bit(p.readAllStandardOutput());
-}
-
-QString property(const QWidget *window, const char *name)
-{
-    return run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
-                                         QString::fromLatin1(name)});
-}
-
-// The numbers of a CARDINAL property ("NAME(CARDINAL) = 1, 1, 20, 1"), empty when the
-// window has none.
-QList<int> numbers(const QString &text)
-{
-    QList<int> result;
-    const qsizetype equals = text.indexOf(QLatin1Char('='));
-    if (equals < 0)
-        return result;
-    for (const QString &part : text.mid(equals + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        result << part.trimmed().toInt();
-    return result;
-}
-
-// The frame's widths, left, right, top and bottom, once the manager has framed the
-// window; empty before.
-QList<int> frameExtents(const QWidget *window)
-{
-    return numbers(property(window, "_NET_FRAME_EXTENTS"));
-}
 
 // The rectangle the window takes on the screen with its frame, as the X server has it.
 QRect onScreen(const QWidget *window)
 {
-    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window->winId())});
-    auto field = [&](const char *label) {
-        for (const QString &line : info.split(QLatin1Char('\n')))
-            if (line.trimmed().startsWith(QLatin1String(label)))
-                return line.section(QLatin1Char(':'), 1).trimmed().toInt();
-        return 0;
-    };
-    QRect client(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"));
-    const QList<int> frame = frameExtents(window);
-    if (frame.size() == 4)
-        client.adjust(-frame[0], -frame[2], frame[1], frame[3]);
-    return client;
+    const QRect client = serverPlace(window).client;
+    return withFrame(client, frameExtents(window));
 }
 
 // Waits, while a modal dialog's event loop runs, until the manager has framed the
@@ -132,44 +81,30 @@ qint64 coveredArea(const QRect &a, const QRect &b)
     return common.isEmpty() ? 0 : qint64(common.width()) * common.height();
 }
 
-class DialogsOnOpenbox : public ::testing::Test {
+class DialogsOnOpenbox : public OwnOpenboxTest {
 protected:
     static void SetUpTestSuite()
     {
-        for (const char *tool : {"Xvfb", "openbox", "xprop", "xwininfo"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                return;
-        ownDisplay = new testsupport::PrivateDisplay;
-        if (!ownDisplay->start())
+        if (!startOwnDisplay({"Xvfb", "openbox", "xprop", "xwininfo"}))
             return;
         // The program connects first: the server ends when its last client leaves.
-        qputenv("QT_QPA_PLATFORM", "xcb");
         plwintest::player();
-        windowManager = new QProcess;
-        windowManager->start(QStringLiteral("openbox"), {});
-        if (!windowManager->waitForStarted())
+        if (!startOpenbox())
             return;
         // The manager is up once it names its check window on the root.
         for (int i = 0; i < 600; ++i) {
-            if (run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+            if (outputOf(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                     .contains(QLatin1String("window id")))
                 break;
             QTest::qWait(50);
         }
     }
-    static void TearDownTestSuite()
-    {
-        if (windowManager) {
-            windowManager->terminate();
-            windowManager->waitForFinished(5000);
-        }
-    }
 
     void SetUp() override
     {
-        if (!windowManager || windowManager->state() != QProcess::Running)
-            GTEST_SKIP() << "needs Xvfb and openbox";
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        OwnOpenboxTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The dialogs under test show for real; every other one is cancelled.
         dialogs::setAnswerer([this](const dialogs::Request &request) -> std::optional<QVariant> {
             if (realDialogs.contains(request.kind))
@@ -204,7 +139,7 @@ TEST_F(DialogsOnOpenbox, TitleBarsCarryOnlyTheButtonsOfTheirWindows)
 {
     realDialogs = {QStringLiteral("TMsgBox")};
     auto hasNoMinMax = [](const QWidget *window, const char *name) {
-        const QString actions = property(window, "_NET_WM_ALLOWED_ACTIONS");
+        const QString actions = windowProperty(window, "_NET_WM_ALLOWED_ACTIONS");
         EXPECT_TRUE(actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE"))) << name << ": " << actions.toStdString();
         EXPECT_FALSE(actions.contains(QLatin1String("_NET_WM_ACTION_MINIMIZE"))) << name << ": " << actions.toStdString();
         EXPECT_FALSE(actions.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE"))) << name << ": " << actions.toStdString();

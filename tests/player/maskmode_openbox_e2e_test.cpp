@@ -8,6 +8,7 @@
 #include "support/EndWithTest.h"
 #include "support/Fixtures.h"
 #include "support/PrivateDisplay.h"
+#include "support/XServerWindows.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -68,12 +69,7 @@ start() {
   QT_QPA_PLATFORM=xcb ZELBAR_HOME="$HOME_DIR" ZELBAR_OUTPUT="wav:$HOME_DIR/out.wav" \
     XDG_CONFIG_HOME="$HOME_DIR/config" XDG_DATA_HOME="$HOME_DIR/data" "$PLAYER" >/dev/null 2>&1 &
   player=$!
-  skin=
-  for i in $(seq 100); do
-    skin=$(xdotool search --onlyvisible --name '^Zelbar$' 2>/dev/null | head -1)
-    [ -n "$skin" ] && break
-    sleep 0.2
-  done
+  skin=$(shown '^Zelbar$' 100 0.2)
 }
 stop() { kill $player; wait $player; }
 # Waits up to 10 s until the window's place is the one given ("X Y").
@@ -117,8 +113,8 @@ protected:
     QString run(const QString &settings, const QString &script)
     {
         writeText(dir.filePath(QStringLiteral("Zelbar.cfg")), QStringLiteral("[Setting]\r\n") + settings);
-        const QString file = fixtures::writeFile(dir.path(), QStringLiteral("run.sh"),
-                                                 QByteArray(Prelude) + script.toUtf8());
+        const QByteArray text = QByteArray(testsupport::ShownWindowShell) + Prelude + script.toUtf8();
+        const QString file = fixtures::writeFile(dir.path(), QStringLiteral("run.sh"), text);
         QProcess shell;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME_DIR"), dir.path());
@@ -201,12 +197,7 @@ start
 sleep 2
 eval "$(xdotool getwindowgeometry --shell $skin)"
 xdotool mousemove $((X + 128)) $((Y + 15)) click 1
-list=
-for i in $(seq 50); do
-  list=$(xdotool search --onlyvisible --name "^Zelbar's Play List$" 2>/dev/null | head -1)
-  [ -n "$list" ] && break
-  sleep 0.1
-done
+list=$(shown "^Zelbar's Play List$" 50 0.1)
 eval "$(xdotool getwindowgeometry --shell $list)"
 waitplace $list "$X 0"
 echo "shown $(place $list)"

@@ -3,6 +3,7 @@
 // back bitmap) or nothing is loaded (only the main window shows).
 #include "EditorFixture.h"
 #include "support/EndWithTest.h"
+#include "support/XServerWindows.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -13,19 +14,11 @@
 #include <unistd.h>
 
 using namespace editortest;
+using testsupport::outputOf;
 
 namespace {
 
 const QString EditorProgram = QStringLiteral(ZELBAR_BIN_DIR "/ZelbarDrapel");
-
-QString run(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    testsupport::endWithTest(p);
-    p.start(program, args);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 class Editor {
 public:
@@ -67,10 +60,11 @@ public:
     // The process's shown windows of the caption.
     QStringList shown(const QString &caption) const
     {
-        const QString out = run(QStringLiteral("xdotool"),
-                                {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"),
-                                 QString::number(m_process.processId()), QStringLiteral("--onlyvisible"),
-                                 QStringLiteral("--name"), QLatin1Char('^') + caption + QLatin1Char('$')});
+        const QString out = outputOf(QStringLiteral("xdotool"),
+                                     {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"),
+                                      QString::number(m_process.processId()), QStringLiteral("--onlyvisible"),
+                                      QStringLiteral("--name"), QLatin1Char('^') + caption + QLatin1Char('$')})
+                                .trimmed();
         return out.isEmpty() ? QStringList() : out.split(QLatin1Char('\n'));
     }
     bool waitShown(const QString &caption) const
@@ -86,7 +80,7 @@ public:
     }
     QSize size(const QString &window) const
     {
-        const QString out = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
+        const QString out = outputOf(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
         const qsizetype at = out.indexOf(QStringLiteral("Geometry: "));
         const QStringList wh = out.mid(at + 10).section(QLatin1Char('\n'), 0, 0).split(QLatin1Char('x'));
         return wh.size() == 2 ? QSize(wh[0].toInt(), wh[1].toInt()) : QSize();
