@@ -5,6 +5,8 @@
 #include "support/Fixtures.h"
 #include "support/EndWithTest.h"
 
+#include "platform/Registry.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -88,6 +90,24 @@ inline qint64 decodedBytes(const QString &mp3, const QString &folder)
     const QString out = folder + QStringLiteral("/reference.wav");
     EXPECT_EQ(fixtures::run(QStringLiteral("mpg123"), {QStringLiteral("-q"), QStringLiteral("-w"), out, mp3}), 0);
     return qint64(fixtures::readWav(out).samples.size()) * 2;
+}
+
+// The name a second start handed over that the running player has not taken yet (the
+// registry of the program folder that ZELBAR_HOME names keeps it); empty when none waits.
+inline QString handOverValue()
+{
+    zelbar::Registry reg;
+    if (!reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\"), false))
+        return QString();
+    return reg.ReadString(QStringLiteral("Zelbar Param"), QString());
+}
+
+// The locations of the playlist that the player saved at its exit in the program folder.
+inline QStringList savedPlaylist(const QString &home)
+{
+    QStringList lines = readText(home + QStringLiteral("/Zelbar.M3U")).split(QStringLiteral("\r\n"));
+    lines.removeAll(QString());
+    return lines;
 }
 
 // One run of the player in a program folder.

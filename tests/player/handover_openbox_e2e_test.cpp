@@ -8,6 +8,7 @@
 #include "PlayerRun.h"
 #include "support/Fixtures.h"
 #include "support/PrivateDisplay.h"
+#include "support/XServerWindows.h"
 
 #include "platform/Registry.h"
 
@@ -21,6 +22,7 @@
 #include <ostream>
 
 using namespace playertest;
+using testsupport::outputOf;
 
 // Failures show lists of names as text.
 void PrintTo(const QStringList &list, std::ostream *out)
@@ -29,18 +31,6 @@ void PrintTo(const QStringList &list, std::ostream *out)
 }
 
 namespace {
-
-QString output(const QString &program, const QStringList &args)
-{
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(5000);
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 class HandOverOnOpenbox : public ::testing::Test {
 protected:
@@ -60,7 +50,8 @@ protected:
         m_openbox.start(QStringLiteral("openbox"), {});
         ASSERT_TRUE(m_openbox.waitForStarted(10000));
         ASSERT_TRUE(waitFor([] {
-            return output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+            return outputOf(QStringLiteral("xprop"),
+                            {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                 .contains(QLatin1String("window id"));
         }));
         // The registry store of this process is the players' own.
@@ -82,19 +73,6 @@ protected:
             qputenv("DISPLAY", m_suiteDisplay);
     }
 
-    static QString handOverValue()
-    {
-        zelbar::Registry reg;
-        if (!reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\"), false))
-            return QString();
-        return reg.ReadString(QStringLiteral("Zelbar Param"), QString());
-    }
-    QStringList savedPlaylist() const
-    {
-        QStringList lines = readText(home.filePath(QStringLiteral("Zelbar.M3U"))).split(QStringLiteral("\r\n"));
-        lines.removeAll(QString());
-        return lines;
-    }
     std::unique_ptr<Player> player(const QString &name) const
     {
         auto run = std::make_unique<Player>(home.path(), name);
@@ -114,17 +92,18 @@ protected:
     static QStringList shownWindows(const QString &type, const QString &property = QStringLiteral("_NET_WM_WINDOW_TYPE"))
     {
         QStringList found;
-        const QStringList ids = output(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                   QStringLiteral("--name"), QStringLiteral("^Zelbar$")})
+        const QStringList ids = outputOf(QStringLiteral("xdotool"),
+                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--name"), QStringLiteral("^Zelbar$")})
                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString &id : ids)
-            if (output(QStringLiteral("xprop"), {QStringLiteral("-id"), id, property}).contains(type))
+            if (outputOf(QStringLiteral("xprop"), {QStringLiteral("-id"), id, property}).contains(type))
                 found << id;
         return found;
     }
     static QString windowState(const QString &id)
     {
-        return output(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")});
+        return outputOf(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")});
     }
     // What a window manager's menu does to a window: the manager is asked to take it
     // out of the band above the others.
@@ -167,11 +146,11 @@ TEST_F(HandOverOnOpenbox, ANameHandedOverDuringTheFirstRunQuestionIsTakenOnceItI
         return !box.isEmpty();
     }, 30000));
     EXPECT_FALSE(handOverValue().isEmpty());
-    output(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
-    output(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+n")});
+    outputOf(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), box});
+    outputOf(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+n")});
     EXPECT_TRUE(waitFor([] { return handOverValue().isEmpty(); }, 30000)) << "the name still waits";
     EXPECT_EQ(running->terminate(), 0);
-    EXPECT_EQ(savedPlaylist(), QStringList{m_song});
+    EXPECT_EQ(savedPlaylist(home.path()), QStringList{m_song});
 }
 
 TEST_F(HandOverOnOpenbox, ANameLeftBeforeTheStartIsTakenAtTheStart)
@@ -184,7 +163,7 @@ TEST_F(HandOverOnOpenbox, ANameLeftBeforeTheStartIsTakenAtTheStart)
     running->start({}, songs.path());
     EXPECT_TRUE(waitFor([] { return handOverValue().isEmpty(); }, 30000)) << "the name still waits";
     EXPECT_EQ(running->terminate(), 0);
-    EXPECT_EQ(savedPlaylist(), QStringList{m_song});
+    EXPECT_EQ(savedPlaylist(home.path()), QStringList{m_song});
 }
 
 TEST_F(HandOverOnOpenbox, APlaylistHandedOverPutsTheSkinnedWindowBackAboveTheOthers)
@@ -209,7 +188,8 @@ TEST_F(HandOverOnOpenbox, APlaylistHandedOverPutsTheSkinnedWindowBackAboveTheOth
     // The window re-asks for its state when it gains or loses the focus: the manager's
     // focusing of the new window is let happen first (when it focuses new windows).
     waitFor([&] {
-        const QString active = output(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+        const QString active =
+            outputOf(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
         return active.section(QLatin1Char('#'), 1).trimmed().toULong(nullptr, 0) == skin.toULong();
     }, 5000);
     removeAbove(skin);
@@ -219,7 +199,7 @@ TEST_F(HandOverOnOpenbox, APlaylistHandedOverPutsTheSkinnedWindowBackAboveTheOth
     EXPECT_TRUE(waitFor([] { return handOverValue().isEmpty(); }, 30000));
     EXPECT_TRUE(waitFor(above, 30000)) << windowState(skin).toStdString();
     EXPECT_EQ(running->terminate(), 0);
-    EXPECT_EQ(savedPlaylist(), QStringList{m_song});
+    EXPECT_EQ(savedPlaylist(home.path()), QStringList{m_song});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // starts at the same moment each leave all their names with the running player.
 #include "PlayerRun.h"
 #include "support/Fixtures.h"
+#include "support/LoopbackListener.h"
 
 #include "platform/DataFile.h"
 #include "platform/Registry.h"
@@ -12,12 +13,10 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
 #include <ostream>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -45,16 +44,7 @@ class Listener {
 public:
     Listener()
     {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), size) != 0 ||
-            ::listen(m_fd, 16) != 0 ||
-            ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &size) != 0)
-            return;
-        m_port = ntohs(address.sin_port);
+        m_fd = testsupport::listenOnLoopback(SOCK_NONBLOCK, m_port);
     }
     ~Listener()
     {
@@ -112,22 +102,6 @@ protected:
                   QStringLiteral("[Setting]\r\nLoop=0\r\nAutoPlay=%1\r\n").arg(autoPlay ? 1 : 0));
     }
 
-    static QString handOverValue()
-    {
-        zelbar::Registry reg;
-        if (!reg.OpenKey(QStringLiteral("\\SOFTWARE\\Zelbar\\"), false))
-            return QString();
-        return reg.ReadString(QStringLiteral("Zelbar Param"), QString());
-    }
-
-    // The locations of the playlist that the player saved at its exit.
-    QStringList savedPlaylist() const
-    {
-        QStringList lines = readText(home.filePath(QStringLiteral("Zelbar.M3U"))).split(QStringLiteral("\r\n"));
-        lines.removeAll(QString());
-        return lines;
-    }
-
     // Runs a player that takes `names` at its start, or one started without names that
     // a second start hands them to; relative names are in the songs folder. The
     // running player is returned still running.
@@ -175,7 +149,7 @@ TEST_F(HandOverNames, NamesWithATabArriveWholeAndALocalFileIsNeverAStream)
             EXPECT_TRUE(running->waitSound()) << "the song did not play";
             EXPECT_TRUE(waitFor([] { return handOverValue().isEmpty(); }));
             EXPECT_EQ(running->terminate(), 0);
-            EXPECT_EQ(savedPlaylist(), QStringList{songs.path() + QLatin1Char('/') + name});
+            EXPECT_EQ(savedPlaylist(home.path()), QStringList{songs.path() + QLatin1Char('/') + name});
             EXPECT_EQ(listener.connections(), 0);
         }
     }
@@ -198,7 +172,7 @@ TEST_F(HandOverNames, ANameWithALineBreakIsRefusedWithAMessageAndTheOthersArrive
             << said.toStdString();
         EXPECT_TRUE(waitFor([] { return handOverValue().isEmpty(); }));
         EXPECT_EQ(running->terminate(), 0);
-        EXPECT_EQ(savedPlaylist(), QStringList{plain});
+        EXPECT_EQ(savedPlaylist(home.path()), QStringList{plain});
     }
 }
 
@@ -225,7 +199,7 @@ TEST_F(HandOverNames, ManySecondStartsAtOnceEachLeaveAllTheirNames)
     EXPECT_TRUE(waitFor([] { return handOverValue().isEmpty(); }, 30000)) << handOverValue().size();
     ASSERT_EQ(running.terminate(), 0);
 
-    const QStringList saved = savedPlaylist();
+    const QStringList saved = savedPlaylist(home.path());
     QStringList sorted = saved;
     sorted.sort();
     EXPECT_EQ(sorted, expected);
@@ -277,7 +251,7 @@ TEST_F(HandOverNames, SeveralNamesAreTakenAsADropOfThemIs)
             // The running player has taken the value; the playlist it saves at its exit
             // holds what it loaded.
             EXPECT_EQ(running->terminate(), 0);
-            EXPECT_EQ(savedPlaylist(), test.rows);
+            EXPECT_EQ(savedPlaylist(home.path()), test.rows);
         }
     }
 }
@@ -306,7 +280,7 @@ TEST_F(HandOverNames, NamesThatLookLikeOptionsAreNames)
             std::unique_ptr<Player> running = take(test.words, handedOver, tag);
             EXPECT_TRUE(waitFor([] { return handOverValue().isEmpty(); }));
             EXPECT_EQ(running->terminate(), 0);
-            EXPECT_EQ(savedPlaylist(), test.rows);
+            EXPECT_EQ(savedPlaylist(home.path()), test.rows);
         }
     }
 }
@@ -349,7 +323,7 @@ TEST_F(HandOverNames, MoreNamesThanTheStoreHoldsAllArriveAndTheStoreStaysReadabl
     EXPECT_EQ(running.terminate(), 0);
     EXPECT_EQ(zelbar::Registry().StoreError(), QString());
     // Compared whole, but reported by count: the list is over a megabyte.
-    const QStringList saved = savedPlaylist();
+    const QStringList saved = savedPlaylist(home.path());
     EXPECT_EQ(saved.size(), Names + 1);
     EXPECT_TRUE(saved == names + QStringList{later});
     EXPECT_EQ(running.dialogs(), QString());

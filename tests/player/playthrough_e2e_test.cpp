@@ -5,6 +5,7 @@
 // libmpg123 decodes (mpg123's own decode of the same file), one song after the other.
 #include "PlayerRun.h"
 #include "support/Fixtures.h"
+#include "support/LoopbackListener.h"
 
 #include "engine/EngineErrors.h"
 #include "engine/XaudioPlayer.h"
@@ -12,9 +13,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
-#include <netinet/in.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -34,16 +33,9 @@ public:
     LocalStreamServer(const QByteArray &answer, bool hold)
         : m_answer(answer.toStdString()), m_hold(hold)
     {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address {};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), size) != 0 ||
-            ::listen(m_fd, 16) != 0 ||
-            ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+        m_fd = testsupport::listenOnLoopback(0, m_port);
+        if (m_fd < 0)
             return;
-        m_port = ntohs(address.sin_port);
         m_thread = std::thread([this] { serve(); });
     }
     ~LocalStreamServer()
