@@ -564,6 +564,36 @@ TEST_F(MainBar, KeyTableActsOnRelease)
     bar->VuMeterTimer->stop();
 }
 
+// A key acts once, where it first arrives, also when the handler it ran moved the
+// focus before the key went on to the parents: here P opens the Preferences, and
+// while they are open the focus moves from the bar's control to the bar itself, the
+// first receiver by the time the same release reaches it.
+TEST_F(MainBar, AKeyWhoseHandlerMovedTheFocusActsOnce)
+{
+    bar->ShowAll1Click();
+    bar->HideTimer->stop();
+    bar->VuMeterTimer->stop();
+    bar->VolTrackBar->setFocus();
+    ASSERT_EQ(bar->focusWidget(), bar->VolTrackBar);
+
+    int shown = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (!Form2->isVisible())
+            return;
+        ++shown;
+        bar->setFocus();
+        Form2->CancelBtnClick();
+    });
+    closer.start(10);
+    releaseKey(bar->VolTrackBar, Qt::Key_P);
+    closer.stop();
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(Form2->isVisible());
+    bar->HideTimer->stop();
+    bar->VuMeterTimer->stop();
+}
+
 TEST_F(MainBar, KeysOfTheTableByNumber)
 {
     // The numbers the skinned window and the playlist hand in.

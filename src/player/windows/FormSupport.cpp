@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QUrl>
 #include <QWidget>
@@ -27,10 +28,22 @@ int previewedKey(QWidget *window, QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != window)
         return 0;
-    QWidget *first = window->focusWidget() ? window->focusWidget() : window;
     auto *key = static_cast<QKeyEvent *>(event);
+    // The key a handler ran for goes on to the parents of its receiver once the
+    // handler is done; the handler (a modal window among them) may have moved the
+    // focus to one of those parents meanwhile, which must not count the key again.
+    static const QKeyEvent *counted = nullptr;
+    static QPointer<QWidget> countedAt;
+    static ulong countedTime = 0;
+    if (key == counted && key->timestamp() == countedTime && countedAt && widget != countedAt &&
+        widget->isAncestorOf(countedAt))
+        return 0;
+    QWidget *first = window->focusWidget() ? window->focusWidget() : window;
     if (widget != first || key->isAutoRepeat())
         return 0;
+    counted = key;
+    countedAt = widget;
+    countedTime = key->timestamp();
     return virtualKey(*key);
 }
 
