@@ -202,6 +202,7 @@ bool TPathDialog::Execute()
         placeList->setMinimumWidth(placeList->sizeHintForColumn(0) + 2 * placeList->frameWidth() +
                                    placeList->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     browser.setDirectory(start);
+    fitColumns(&browser);
     if (m_showStatus) {
         if (auto *grid = qobject_cast<QGridLayout *>(browser.layout())) {
             auto *status = new QLabel(&browser);

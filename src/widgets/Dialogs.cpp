@@ -162,7 +162,7 @@ private:
         int others = 0;
         int widths[4] = {};
         for (int column = 1; column <= 3; ++column) {
-            widths[column] = m_least[column];
+            widths[column] = std::max(m_least[column], header->sectionSizeHint(column));
             for (int row = 0; row < rows; ++row)
                 widths[column] = std::max(widths[column], m_tree->sizeHintForIndex(model->index(row, column, root)).width());
             others += widths[column];
@@ -195,14 +195,6 @@ private:
     bool m_pending = false;
 };
 
-// Opens a file dialog wide enough for the columns of its detail view, within the
-// screen.
-void fitColumns(QFileDialog *dialog)
-{
-    auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
-    if (tree && tree->model())
-        new ColumnFitter(tree);
-}
 
 // Places a dialog that its owner window should stay in sight behind: beside the
 // owner where the screen has room, else where it covers the least of the owner,
@@ -237,6 +229,13 @@ QString startFolder(const QString &fileName, const QString &initialDir)
 }
 
 } // namespace
+
+void fitColumns(QFileDialog *dialog)
+{
+    auto *tree = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (tree && tree->model())
+        new ColumnFitter(tree);
+}
 
 QString convertFilter(const QString &filter)
 {

@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 namespace zelbar {
@@ -36,6 +37,11 @@ enum TOpenOption : unsigned {
     ofNoReadOnlyReturn = 1u << 5, // refuse a read-only file or a write-protected folder
 };
 using TOpenOptions = unsigned;
+
+// Opens a file dialog of the toolkit's own wide enough for the columns of its detail
+// view, within the screen, and keeps each of its size, type and date columns as wide
+// as its heading and the widest text it shows.
+void fitColumns(QFileDialog *dialog);
 
 // "Text|*.a;*.b|All|*.*" in Qt's form "Text (*.a *.b);;All (*.*)". A description
 // without patterns is dropped; blanks around the patterns are dropped.

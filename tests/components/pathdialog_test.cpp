@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QTest>
@@ -14,7 +15,9 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <stdexcept>
 
 using namespace zelbar;
@@ -229,6 +232,46 @@ TEST_F(PathDialog, TheTitleStandsAboveTheFolders)
         auto *places = browser->findChild<QListView *>(QStringLiteral("sidebar"));
         ASSERT_NE(places, nullptr);
         EXPECT_GE(places->viewport()->width(), places->sizeHintForColumn(0));
+    };
+    EXPECT_FALSE(d.Execute());
+    EXPECT_TRUE(shown);
+}
+
+// The size, type and date columns of the folder list read whole, headings included:
+// the toolkit's own widths cut "Date Modified" and today's dates.
+TEST_F(PathDialog, TheColumnsOfTheFoldersReadWhole)
+{
+    answer(std::nullopt);
+    TPathDialog d;
+    d.SetDirectory(root);
+    bool shown = false;
+    d.OnShow = [&] {
+        shown = true;
+        QFileDialog *browser = d.Browser();
+        ASSERT_NE(browser, nullptr);
+        const auto close = qScopeGuard([browser] { browser->reject(); });
+        auto *tree = browser->findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_TRUE(tree->isVisible());
+        // The folder is read on a thread of the model's own.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tree->model()->rowCount(tree->rootIndex()) == 2; }, 10000));
+        QHeaderView *header = tree->header();
+        const auto wanted = [&](int column) {
+            int width = header->sectionSizeHint(column);
+            for (int row = 0; row < 2; ++row)
+                width = std::max(width,
+                                 tree->sizeHintForIndex(tree->model()->index(row, column, tree->rootIndex())).width());
+            return width;
+        };
+        const auto readsWhole = [&](int column) {
+            return header->sectionSize(column) >= wanted(column) &&
+                   header->sectionViewportPosition(column) + header->sectionSize(column) <= tree->viewport()->width();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return readsWhole(1) && readsWhole(2) && readsWhole(3); }, 5000));
+        for (int column = 1; column <= 3; ++column) {
+            SCOPED_TRACE(tree->model()->headerData(column, Qt::Horizontal).toString().toStdString());
+            EXPECT_GE(header->sectionSize(column), wanted(column));
+        }
     };
     EXPECT_FALSE(d.Execute());
     EXPECT_TRUE(shown);
