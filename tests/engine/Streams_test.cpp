@@ -239,8 +239,10 @@ TEST_P(FailingServer, EndsInRefusalOrEndOfStream)
         EXPECT_EQ(nacks[0].v[1], c.error) << h.player->ErrorString(int(nacks[0].v[1])).toStdString();
     }
     if (c.command == TXaudioPlayer::CommandPlay) {
-        // It played, then stopped: no end of stream.
+        // It played, then stopped: no end of stream. The stop is told after the
+        // refusal, and may reach the GUI thread after it on a loaded machine.
         EXPECT_EQ(playsWithoutInput, 0);
+        EXPECT_TRUE(h.waitState(TXaudioPlayer::StateStopped, 5000));
         EXPECT_EQ(h.states(), (std::vector<long>{1, 0}));
         EXPECT_GT(h.finish().frames(), 0u);
         return;
