@@ -58,6 +58,18 @@ protected:
         Form1->StopBtnClick();
         PlaylistWindow::TearDown();
     }
+
+    // Sends a volume command of a level not sent just before and waits for its echo
+    // to move the track bar: every event the engine sent before it has been handled.
+    void settle()
+    {
+        m_level = m_level == 90 ? 31 : m_level + 1;
+        Form1->engine()->SetOutputVolume(50, m_level, 255);
+        ASSERT_EVENTUALLY_EQ(Form1->VolTrackBar->value(), 100 - m_level, 10000);
+    }
+
+private:
+    int m_level = 31;
 };
 
 void expectBar(const char *what, bool play, bool pause, bool stop, bool sliders, bool follow,
@@ -366,14 +378,6 @@ TEST_F(EngineEvents, AnUnreadableSongShowsOneBoxThatSaysWhy)
                          Form1->engine()->ErrorString(TXaudioPlayer::ErrorNotMpegStream) + ")";
     const QString noInput = QStringLiteral("Cannot Play Stream (") +
                             Form1->engine()->ErrorString(TXaudioPlayer::ErrorNoInput) + ")";
-    // Every event the engine sent before the echo of this volume command has been
-    // handled once the echo has moved the track bar.
-    int level = 61;
-    const auto settle = [&] {
-        level = level == 90 ? 61 : level + 1;
-        Form1->engine()->SetOutputVolume(50, level, 255);
-        ASSERT_EVENTUALLY_EQ(Form1->VolTrackBar->value(), 100 - level, 10000);
-    };
     // The texts of the boxes shown, one a line.
     const auto boxes = [&] {
         QStringList texts;
@@ -431,12 +435,6 @@ TEST_F(EngineEvents, WithLoopOnARefusedSongIsPassedOverAndOneRoundOfBoxesEndsIt)
         j.write(QByteArray(64 * 1024, 'x'));
     }
     const QString good = plainSong(QStringLiteral("Echo.mp3"));
-    int level = 31;
-    const auto settle = [&] {
-        level = level == 50 ? 31 : level + 1;
-        Form1->engine()->SetOutputVolume(50, level, 255);
-        ASSERT_EVENTUALLY_EQ(Form1->VolTrackBar->value(), 100 - level, 10000);
-    };
     const auto boxes = [&] {
         QStringList texts;
         for (const auto &request : answers.asked)
